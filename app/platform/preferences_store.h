@@ -1,0 +1,106 @@
+#pragma once
+// The key-value preferences store: typed values, read from memory, written through to disk.
+// A value of another type than the one asked for reads as absent.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/platform/async.h"
+
+namespace vv {
+
+using PreferenceValue =
+    std::variant<std::string, std::vector<std::string>, bool, int64_t, double>;
+
+class PreferencesStore {
+ public:
+  virtual ~PreferencesStore() = default;
+
+  std::optional<std::string> getString(const std::string& key) const { return get<std::string>(key); }
+  std::optional<std::vector<std::string>> getStringList(const std::string& key) const {
+    return get<std::vector<std::string>>(key);
+  }
+  std::optional<bool> getBool(const std::string& key) const { return get<bool>(key); }
+  std::optional<int64_t> getInt(const std::string& key) const { return get<int64_t>(key); }
+  std::optional<double> getDouble(const std::string& key) const { return get<double>(key); }
+  bool containsKey(const std::string& key) const { return read(key).has_value(); }
+
+  // The in-memory value changes at once; the future completes when the write has reached the
+  // disk, or fails with the write's error (the in-memory value stays changed).
+  Future<Unit> setString(const std::string& key, std::string value) { return write(key, std::move(value)); }
+  Future<Unit> setStringList(const std::string& key, std::vector<std::string> value) {
+    return write(key, std::move(value));
+  }
+  Future<Unit> setBool(const std::string& key, bool value) { return write(key, value); }
+  Future<Unit> setInt(const std::string& key, int64_t value) { return write(key, value); }
+  Future<Unit> setDouble(const std::string& key, double value) { return write(key, value); }
+  Future<Unit> remove(const std::string& key) { return write(key, std::nullopt); }
+
+  // Raw access for implementations and tests.
+  virtual std::optional<PreferenceValue> read(const std::string& key) const = 0;
+  virtual Future<Unit> write(const std::string& key, std::optional<PreferenceValue> value) = 0;
+
+ private:
+  template <class T>
+  std::optional<T> get(const std::string& key) const {
+    auto value = read(key);
+    if (!value) return std::nullopt;
+    if (auto* typed = std::get_if<T>(&*value)) return *typed;
+    return std::nullopt;
+  }
+};
+
+// A store that lives in memory only. Writes complete at once, or fail while `failWrites` is set
+// (to exercise the failure paths of callers).
+class MemoryPreferencesStore : public PreferencesStore {
+ public:
+  std::optional<PreferenceValue> read(const std::string& key) const override {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+  }
+  Future<Unit> write(const std::string& key, std::optional<PreferenceValue> value) override {
+    if (value)
+      values_[key] = std::move(*value);
+    else
+      values_.erase(key);
+    ++writeCount;
+    if (failWrites)
+      return Future<Unit>::failed(std::make_exception_ptr(std::runtime_error("write failed")));
+    return readyUnit();
+  }
+  const std::map<std::string, PreferenceValue>& values() const { return values_; }
+
+  bool failWrites = false;
+  int writeCount = 0;
+
+ private:
+  std::map<std::string, PreferenceValue> values_;
+};
+
+// The program's store: one JSON object in a file (see file_preferences_store.cpp).
+class FilePreferencesStore : public PreferencesStore {
+ public:
+  // Opens (reads) the store at `path`; a file that cannot be parsed is moved aside as
+  // `<path>.corrupt` and the store starts empty. Blocking: call off the UI thread or at start-up.
+  static std::unique_ptr<FilePreferencesStore> open(const std::string& path);
+  ~FilePreferencesStore() override;
+
+  std::optional<PreferenceValue> read(const std::string& key) const override;
+  Future<Unit> write(const std::string& key, std::optional<PreferenceValue> value) override;
+  // Completes when every write issued so far has reached the disk.
+  Future<Unit> flush();
+  const std::string& path() const;
+
+ private:
+  struct Impl;
+  explicit FilePreferencesStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vv

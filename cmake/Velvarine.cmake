@@ -1,0 +1,67 @@
+# Collects the sources of a folder tree, leaving out every `gtk/` subfolder (views live there).
+function(vv_glob_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(FILTER found EXCLUDE REGEX "/gtk/")
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Collects only the `gtk/` parts of folder trees.
+function(vv_glob_gtk_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(FILTER found INCLUDE REGEX "/gtk/")
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# vv_gtest(NAME SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
+function(vv_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VELVARINE_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELVARINE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# Adds every immediate subfolder that has a CMakeLists.txt.
+function(vv_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# vv_library(NAME STATIC|SHARED SOURCES...): a library that builds even while its folder is still empty.
+function(vv_library name type)
+  set(sources ${ARGN})
+  if(NOT sources)
+    set(stub ${CMAKE_BINARY_DIR}/generated/empty_${name}.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// Placeholder translation unit for a library without sources yet.\n")
+    endif()
+    set(sources ${stub})
+  endif()
+  add_library(${name} ${type} ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+endfunction()
+
+# Adds every folder below the current one that holds a CMakeLists.txt (leaf folders only).
+function(vv_add_nested_subdirectories)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
