@@ -32,7 +32,11 @@ class WorkerPool {
       auto job = std::move(queue_.front());
       queue_.pop_front();
       lock.unlock();
-      job();
+      try {
+        job();
+      } catch (...) {
+        reportUncaughtError(std::current_exception());
+      }
       lock.lock();
     }
   }

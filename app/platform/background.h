@@ -4,37 +4,61 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "app/platform/async.h"
 #include "app/platform/scheduler.h"
+#include "app/platform/uncaught_errors.h"
 
 namespace vv {
 
-// Runs `job` on a detached pool thread. Safe to call from any thread.
+// Runs `job` on a detached pool thread. Safe to call from any thread. An exception escaping
+// `job` goes to the uncaught-error hook.
 void runOnWorker(std::function<void()> job);
+
+namespace detail {
+// Runs `work` here (on a worker) and completes `promise` with its outcome on the UI thread. A
+// continuation that throws while the promise completes goes to the uncaught-error hook.
+template <class Fn, class V>
+void runAndComplete(Fn& work, const Promise<V>& promise, Scheduler& scheduler) {
+  using R = std::invoke_result_t<Fn>;
+  auto settle = [](auto complete) {
+    try {
+      complete();
+    } catch (...) {
+      reportUncaughtError(std::current_exception());
+    }
+  };
+  try {
+    if constexpr (std::is_void_v<R>) {
+      work();
+      scheduler.post([promise, settle] { settle([&] { promise.resolve(Unit{}); }); });
+    } else {
+      auto value = std::make_shared<V>(work());
+      scheduler.post(
+          [promise, value, settle] { settle([&] { promise.resolve(std::move(*value)); }); });
+    }
+  } catch (...) {
+    auto error = std::current_exception();
+    scheduler.post([promise, error, settle] { settle([&] { promise.reject(error); }); });
+  }
+}
+
+template <class Fn>
+using BackgroundValue =
+    std::conditional_t<std::is_void_v<std::invoke_result_t<Fn>>, Unit, std::invoke_result_t<Fn>>;
+}  // namespace detail
 
 // Runs `work` on a worker and resolves the returned future with its result on the UI thread.
 // An exception thrown by `work` rejects the future.
 template <class Fn>
 auto runInBackground(Fn work, Scheduler& scheduler = Scheduler::instance()) {
-  using R = std::invoke_result_t<Fn>;
-  using V = std::conditional_t<std::is_void_v<R>, Unit, R>;
+  using V = detail::BackgroundValue<Fn>;
   Promise<V> promise;
   auto future = promise.future();
   runOnWorker([promise, work = std::move(work), &scheduler]() mutable {
-    try {
-      if constexpr (std::is_void_v<R>) {
-        work();
-        scheduler.post([promise] { promise.resolve(Unit{}); });
-      } else {
-        auto value = std::make_shared<V>(work());
-        scheduler.post([promise, value] { promise.resolve(std::move(*value)); });
-      }
-    } catch (...) {
-      auto error = std::current_exception();
-      scheduler.post([promise, error] { promise.reject(error); });
-    }
+    detail::runAndComplete(work, promise, scheduler);
   });
   return future;
 }

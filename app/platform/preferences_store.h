@@ -88,6 +88,12 @@ class FilePreferencesStore : public PreferencesStore {
  public:
   // Opens (reads) the store at `path`; a file that cannot be parsed is moved aside as
   // `<path>.corrupt` and the store starts empty. Blocking: call off the UI thread or at start-up.
+  // Throws std::system_error when the file exists but cannot be read.
+  //
+  // Each change is written on a worker, one after another, under an advisory lock on
+  // `<path>.lock`: the file is read again, only this change is applied, and the result replaces
+  // the file by rename. Several instances on one path thus keep each other's keys. Futures
+  // complete on the UI thread through `Scheduler::instance()`. Destruction waits for queued writes.
   static std::unique_ptr<FilePreferencesStore> open(const std::string& path);
   ~FilePreferencesStore() override;
 

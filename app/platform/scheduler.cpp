@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/platform/uncaught_errors.h"
+
 namespace vv {
 
 namespace {
@@ -19,7 +21,12 @@ gboolean runGlibTask(gpointer data) {
   auto* t = static_cast<GlibTask*>(data);
   if (!t->cancelled || !*t->cancelled) {
     if (t->cancelled) *t->cancelled = true;
-    t->task();
+    // An exception from a posted task must not unwind through the GLib main loop.
+    try {
+      t->task();
+    } catch (...) {
+      reportUncaughtError(std::current_exception());
+    }
   }
   return G_SOURCE_REMOVE;
 }

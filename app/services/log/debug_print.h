@@ -11,8 +11,10 @@ namespace vv {
 
 using DebugPrintFunction = std::function<void(const std::string& message, std::optional<int> wrapWidth)>;
 
+// Any thread.
 void debugPrint(const std::string& message, std::optional<int> wrapWidth = std::nullopt);
 DebugPrintFunction currentDebugPrint();
+// Replaces the print function (any thread); an empty function restores the default.
 void setDebugPrint(DebugPrintFunction function);
 
 }  // namespace vv
