@@ -1,0 +1,19 @@
+#include "app/platform/http/http_error.h"
+
+namespace vv {
+
+namespace {
+std::string describe(const std::string& message, const std::string& url) {
+  return url.empty() ? message : message + ", uri = " + url;
+}
+}  // namespace
+
+HttpException::HttpException(HttpErrorKind kind, const std::string& message,
+                             const std::string& url, HttpTimeoutPhase phase)
+    : std::runtime_error(describe(message, url)),
+      kind_(kind),
+      message_(message),
+      url_(url),
+      phase_(phase) {}
+
+}  // namespace vv

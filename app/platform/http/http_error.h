@@ -1,0 +1,47 @@
+#pragma once
+// Errors of HTTP exchanges, classified the way callers react to them: the network could not be
+// reached (socket), the secure connection could not be established or verified (tls), nothing
+// arrived in time (timeout), the server spoke HTTP badly (protocol), the request was aborted.
+
+#include <stdexcept>
+#include <string>
+
+namespace vv {
+
+enum class HttpErrorKind { socket, tls, timeout, protocol, aborted, other };
+
+// Which limit a time-out hit.
+enum class HttpTimeoutPhase {
+  none,        // not a time-out
+  connect,     // establishing the connection
+  response,    // waiting for the response head
+  inactivity,  // no body data for too long
+  body,        // the whole body took too long
+  total,       // the whole exchange took too long
+};
+
+class HttpException : public std::runtime_error {
+ public:
+  // `what()` is the message, followed by ", uri = " and the address when there is one.
+  HttpException(HttpErrorKind kind, const std::string& message, const std::string& url = {},
+                HttpTimeoutPhase phase = HttpTimeoutPhase::none);
+
+  HttpErrorKind kind() const { return kind_; }
+  const std::string& message() const { return message_; }
+  const std::string& url() const { return url_; }
+  HttpTimeoutPhase timeoutPhase() const { return phase_; }
+
+ private:
+  HttpErrorKind kind_;
+  std::string message_;
+  std::string url_;
+  HttpTimeoutPhase phase_;
+};
+
+// A time-out with the caller's own wording ("PDF request timed out.").
+inline HttpException httpTimeout(const std::string& message, HttpTimeoutPhase phase,
+                                 const std::string& url = {}) {
+  return HttpException(HttpErrorKind::timeout, message, url, phase);
+}
+
+}  // namespace vv
