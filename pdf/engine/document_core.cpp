@@ -1,0 +1,254 @@
+#include "pdf/engine/document_core.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "pdf/api/pdf_open_error.h"
+#include "pdf/engine/destination_conversion.h"
+#include "pdf/engine/mupdf_calls.h"
+#include "pdf/engine/page_text_assembler.h"
+#include "pdf/engine/pdf_file_check.h"
+
+namespace vv::mupdf {
+namespace {
+
+std::vector<Size> sizesOf(const std::vector<fz_rect>& bounds) {
+  std::vector<Size> sizes;
+  sizes.reserve(bounds.size());
+  for (const auto& b : bounds) sizes.push_back({b.x1 - b.x0, b.y1 - b.y0});
+  return sizes;
+}
+
+Rect toPageSpace(const fz_rect& r, const fz_rect& page) {
+  return Rect::fromLTRB(r.x0 - page.x0, r.y0 - page.y0, r.x1 - page.x0, r.y1 - page.y0);
+}
+
+fz_context* contextForOpen(const std::string& path) {
+  try {
+    return threadContext();
+  } catch (const PdfError& error) {
+    throw makeOpenError(PdfOpenFailure::engineUnavailable, path);
+  }
+}
+
+PdfRenderResult failedRender(std::string error) {
+  PdfRenderResult result;
+  result.status = PdfJobStatus::failed;
+  result.error = std::move(error);
+  return result;
+}
+
+PdfRenderResult cancelledRender() {
+  PdfRenderResult result;
+  result.status = PdfJobStatus::cancelled;
+  return result;
+}
+
+bool isValidRequest(const PdfRenderRequest& r) {
+  return r.width > 0 && r.height > 0 && std::isfinite(r.fullWidth) && r.fullWidth > 0 &&
+         std::isfinite(r.fullHeight) && r.fullHeight > 0;
+}
+
+}  // namespace
+
+std::shared_ptr<DocumentCore> DocumentCore::open(const std::string& path,
+                                                 int displayListCapacity) {
+  if (auto error = checkPdfFile(path)) throw *error;
+  fz_context* ctx = contextForOpen(path);
+
+  CallError error;
+  DocumentPtr document(openPdfDocument(ctx, path.c_str(), &error));
+  if (!document) throw makeOpenError(PdfOpenFailure::damaged, path, error.message);
+
+  int locked = needsPassword(ctx, document.get(), &error);
+  if (locked < 0) throw makeOpenError(PdfOpenFailure::damaged, path, error.message);
+  if (locked) throw makeOpenError(PdfOpenFailure::passwordProtected, path);
+
+  int count = countPages(ctx, document.get(), &error);
+  if (count < 0) throw makeOpenError(PdfOpenFailure::damaged, path, error.message);
+  if (count == 0) throw makeOpenError(PdfOpenFailure::damaged, path, "it has no pages");
+
+  // The viewer lays out every page at once, so all sizes are read now.
+  std::vector<fz_rect> bounds(count);
+  for (int page = 0; page < count; ++page) {
+    if (boundPage(ctx, document.get(), page, &bounds[page], &error) < 0) {
+      throw makeOpenError(PdfOpenFailure::damaged, path,
+                          "page " + std::to_string(page + 1) + ": " + error.message);
+    }
+  }
+  return std::shared_ptr<DocumentCore>(
+      new DocumentCore(path, std::move(document), std::move(bounds), displayListCapacity));
+}
+
+DocumentCore::DocumentCore(std::string path, DocumentPtr document, std::vector<fz_rect> bounds,
+                           int displayListCapacity)
+    : path_(std::move(path)),
+      document_(std::move(document)),
+      bounds_(std::move(bounds)),
+      pageSizes_(sizesOf(bounds_)),
+      displayLists_(displayListCapacity) {}
+
+DocumentCore::~DocumentCore() = default;
+
+void DocumentCore::checkPage(int page) const {
+  if (page < 0 || page >= pageCount()) {
+    throw std::out_of_range("page index " + std::to_string(page) + " outside 0.." +
+                            std::to_string(pageCount() - 1));
+  }
+}
+
+std::shared_ptr<fz_display_list> DocumentCore::displayList(int page) {
+  checkPage(page);
+  if (auto list = displayLists_.find(page)) return list;
+  std::lock_guard lock(documentMutex_);
+  if (auto list = displayLists_.find(page)) return list;  // recorded while we waited
+  fz_context* ctx = threadContext();
+  CallError error;
+  fz_display_list* raw = newPageDisplayList(ctx, document_.get(), page, &error);
+  if (!raw) {
+    throw PdfError("Cannot read page " + std::to_string(page + 1) + " of " + path_ + ": " +
+                   error.message);
+  }
+  auto list = shareDisplayList(raw);
+  displayLists_.insert(page, list);
+  return list;
+}
+
+PdfRenderResult DocumentCore::render(const PdfRenderRequest& request, JobToken* token) {
+  if (request.pageIndex < 0 || request.pageIndex >= pageCount()) {
+    return failedRender("No page " + std::to_string(request.pageIndex + 1) + " in " + path_ + ".");
+  }
+  if (!isValidRequest(request)) return failedRender("Empty render region requested.");
+  try {
+    if (token && token->cancelled()) return cancelledRender();
+    auto list = displayList(request.pageIndex);
+    if (token && token->cancelled()) return cancelledRender();
+
+    auto image = std::make_shared<PdfImage>(request.width, request.height);
+    const fz_rect& page = bounds_[request.pageIndex];
+    fz_matrix ctm = fz_concat(fz_translate(-page.x0, -page.y0),
+                              fz_scale(request.fullWidth / (page.x1 - page.x0),
+                                       request.fullHeight / (page.y1 - page.y0)));
+    fz_irect area{request.x, request.y, request.x + request.width, request.y + request.height};
+
+    fz_cookie cookie{};
+    CallError error;
+    if (token) token->bindAbortFlag(&cookie.abort);
+    int outcome = renderDisplayList(threadContext(), list.get(), ctm, area, image->data(), &cookie,
+                                    &error);
+    if (token) token->unbindAbortFlag();
+
+    if (outcome > 0 || (token && token->cancelled())) return cancelledRender();
+    if (outcome < 0) {
+      return failedRender("Cannot render page " + std::to_string(request.pageIndex + 1) + " of " +
+                          path_ + ": " + error.message);
+    }
+    PdfRenderResult result;
+    result.status = PdfJobStatus::done;
+    result.value = std::move(image);
+    return result;
+  } catch (const std::bad_alloc&) {
+    return failedRender("Not enough memory to render page " +
+                        std::to_string(request.pageIndex + 1) + ".");
+  } catch (const std::exception& e) {
+    return failedRender(e.what());
+  }
+}
+
+std::optional<PdfDestination> DocumentCore::resolveLocked(fz_context* ctx, const char* uri) {
+  CallError error;
+  fz_link_dest dest;
+  if (resolveLinkDest(ctx, document_.get(), uri, &dest, &error) < 0) return std::nullopt;
+  // A PDF has a single chapter, so the location's page is the page index.
+  int page = dest.loc.page;
+  if (page < 0 || page >= pageCount()) return std::nullopt;
+  fz_matrix displayToUser;
+  if (displayToUserSpace(ctx, document_.get(), page, &displayToUser, &error) < 0) {
+    displayToUser = fz_identity;
+  }
+  return toPdfDestination(dest, page + 1, displayToUser);
+}
+
+std::vector<PdfLink> DocumentCore::links(int page) {
+  checkPage(page);
+  std::lock_guard lock(documentMutex_);
+  fz_context* ctx = threadContext();
+  CallError error;
+  LinkPtr first(loadLinks(ctx, document_.get(), page, &error));
+  if (!first && error.code) {
+    throw PdfError("Cannot read the links of page " + std::to_string(page + 1) + " of " + path_ +
+                   ": " + error.message);
+  }
+  std::vector<PdfLink> links;
+  for (const fz_link* link = first.get(); link; link = link->next) {
+    PdfLink out;
+    out.rect = toPageSpace(link->rect, bounds_[page]);
+    if (link->uri && fz_is_external_link(ctx, link->uri)) {
+      out.uri = link->uri;
+    } else if (link->uri) {
+      out.destination = resolveLocked(ctx, link->uri);
+    }
+    links.push_back(std::move(out));
+  }
+  return links;
+}
+
+std::vector<PdfOutlineNode> DocumentCore::convertOutlineLocked(fz_context* ctx,
+                                                               const fz_outline* item) {
+  std::vector<PdfOutlineNode> nodes;
+  for (; item; item = item->next) {
+    PdfOutlineNode node;
+    node.title = item->title ? item->title : "";
+    if (item->uri && !fz_is_external_link(ctx, item->uri)) {
+      node.destination = resolveLocked(ctx, item->uri);
+    }
+    node.children = convertOutlineLocked(ctx, item->down);
+    nodes.push_back(std::move(node));
+  }
+  return nodes;
+}
+
+std::vector<PdfOutlineNode> DocumentCore::outline() {
+  std::lock_guard lock(documentMutex_);
+  fz_context* ctx = threadContext();
+  CallError error;
+  OutlinePtr root(loadOutline(ctx, document_.get(), &error));
+  if (!root && error.code) {
+    throw PdfError("Cannot read the outline of " + path_ + ": " + error.message);
+  }
+  return convertOutlineLocked(ctx, root.get());
+}
+
+std::optional<PdfDestination> DocumentCore::namedDestination(const std::string& name) {
+  std::lock_guard lock(documentMutex_);
+  fz_context* ctx = threadContext();
+  std::string uri = "#nameddest=" + name;
+  return resolveLocked(ctx, uri.c_str());
+}
+
+PdfPageText DocumentCore::pageText(int page) {
+  auto list = displayList(page);
+  CallError error;
+  StextPagePtr text(newStextPage(threadContext(), list.get(), &error));
+  if (!text) {
+    throw PdfError("Cannot read the text of page " + std::to_string(page + 1) + " of " + path_ +
+                   ": " + error.message);
+  }
+  const fz_rect& pageBounds = bounds_[page];
+  std::vector<TextLineGlyphs> lines;
+  for (const fz_stext_block* block = text->first_block; block; block = block->next) {
+    if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
+    for (const fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+      TextLineGlyphs glyphs;
+      for (const fz_stext_char* c = line->first_char; c; c = c->next) {
+        glyphs.push_back({static_cast<char32_t>(c->c),
+                          toPageSpace(fz_rect_from_quad(c->quad), pageBounds)});
+      }
+      lines.push_back(std::move(glyphs));
+    }
+  }
+  return assemblePageText(lines);
+}
+
+}  // namespace vv::mupdf

@@ -1,0 +1,63 @@
+#pragma once
+// One open MuPDF document and everything read from it: page bounds, recorded pages, links,
+// outline, text and region renders. All calls are blocking and thread-safe; only access to the
+// document itself (loading a page, recording it, links, outline) is serialised by the document
+// lock, so renders and text extraction of recorded pages run in parallel.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <mupdf/fitz.h>
+
+#include "pdf/api/geometry.h"
+#include "pdf/api/pdf_link.h"
+#include "pdf/api/pdf_outline_node.h"
+#include "pdf/api/pdf_page_text.h"
+#include "pdf/api/pdf_render.h"
+#include "pdf/engine/display_list_cache.h"
+#include "pdf/engine/job_pool.h"
+#include "pdf/engine/mupdf_resources.h"
+
+namespace vv::mupdf {
+
+class DocumentCore {
+ public:
+  // Throws PdfOpenError.
+  static std::shared_ptr<DocumentCore> open(const std::string& path, int displayListCapacity);
+  ~DocumentCore();
+
+  const std::string& path() const { return path_; }
+  int pageCount() const { return static_cast<int>(pageSizes_.size()); }
+  const std::vector<Size>& pageSizes() const { return pageSizes_; }
+
+  // The rest throw std::out_of_range for a bad page index and PdfError when MuPDF fails.
+  std::shared_ptr<fz_display_list> displayList(int page);
+  std::vector<PdfLink> links(int page);
+  std::vector<PdfOutlineNode> outline();
+  std::optional<PdfDestination> namedDestination(const std::string& name);
+  PdfPageText pageText(int page);
+
+  // Renders `request`; reports failures and cancellation in the result instead of throwing.
+  PdfRenderResult render(const PdfRenderRequest& request, JobToken* token);
+
+ private:
+  DocumentCore(std::string path, DocumentPtr document, std::vector<fz_rect> bounds,
+               int displayListCapacity);
+
+  void checkPage(int page) const;
+  // Resolves an internal address; none when it leads nowhere. Requires the document lock.
+  std::optional<PdfDestination> resolveLocked(fz_context* ctx, const char* uri);
+  std::vector<PdfOutlineNode> convertOutlineLocked(fz_context* ctx, const fz_outline* item);
+
+  const std::string path_;
+  std::mutex documentMutex_;
+  DocumentPtr document_;
+  const std::vector<fz_rect> bounds_;
+  const std::vector<Size> pageSizes_;
+  DisplayListCache displayLists_;
+};
+
+}  // namespace vv::mupdf

@@ -1,0 +1,180 @@
+#include "pdf/engine/mupdf_calls.h"
+
+#include <mupdf/pdf.h>
+
+#include <cstdio>
+
+namespace vv::mupdf {
+namespace {
+
+void capture(fz_context* ctx, CallError* error) {
+  error->code = fz_caught(ctx);
+  std::snprintf(error->message, sizeof error->message, "%s", fz_caught_message(ctx));
+}
+
+}  // namespace
+
+fz_document* openPdfDocument(fz_context* ctx, const char* path, CallError* error) {
+  pdf_document* doc = nullptr;
+  fz_var(doc);
+  fz_try(ctx) { doc = pdf_open_document(ctx, path); }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return nullptr;
+  }
+  return &doc->super;
+}
+
+int needsPassword(fz_context* ctx, fz_document* doc, CallError* error) {
+  int result = -1;
+  fz_var(result);
+  fz_try(ctx) { result = fz_needs_password(ctx, doc) ? 1 : 0; }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return -1;
+  }
+  return result;
+}
+
+int countPages(fz_context* ctx, fz_document* doc, CallError* error) {
+  int count = -1;
+  fz_var(count);
+  fz_try(ctx) { count = fz_count_pages(ctx, doc); }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return -1;
+  }
+  return count;
+}
+
+int boundPage(fz_context* ctx, fz_document* doc, int page, fz_rect* bounds, CallError* error) {
+  fz_page* loaded = nullptr;
+  fz_var(loaded);
+  fz_try(ctx) {
+    loaded = fz_load_page(ctx, doc, page);
+    *bounds = fz_bound_page(ctx, loaded);
+  }
+  fz_always(ctx) { fz_drop_page(ctx, loaded); }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return -1;
+  }
+  return 0;
+}
+
+int displayToUserSpace(fz_context* ctx, fz_document* doc, int page, fz_matrix* transform,
+                       CallError* error) {
+  *transform = fz_identity;
+  pdf_document* pdf = pdf_specifics(ctx, doc);
+  if (!pdf) return 0;
+  fz_try(ctx) {
+    pdf_obj* pageObject = pdf_lookup_page_obj(ctx, pdf, page);
+    fz_rect mediabox;
+    fz_matrix userToDisplay;
+    pdf_page_obj_transform(ctx, pageObject, &mediabox, &userToDisplay);
+    *transform = fz_invert_matrix(userToDisplay);
+  }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return -1;
+  }
+  return 0;
+}
+
+fz_display_list* newPageDisplayList(fz_context* ctx, fz_document* doc, int page,
+                                    CallError* error) {
+  fz_page* loaded = nullptr;
+  fz_display_list* list = nullptr;
+  fz_var(loaded);
+  fz_var(list);
+  fz_try(ctx) {
+    loaded = fz_load_page(ctx, doc, page);
+    // Contents, annotations and widgets, as fz_run_page draws them.
+    list = fz_new_display_list_from_page(ctx, loaded);
+  }
+  fz_always(ctx) { fz_drop_page(ctx, loaded); }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return nullptr;
+  }
+  return list;
+}
+
+fz_link* loadLinks(fz_context* ctx, fz_document* doc, int page, CallError* error) {
+  fz_page* loaded = nullptr;
+  fz_link* links = nullptr;
+  fz_var(loaded);
+  fz_var(links);
+  fz_try(ctx) {
+    loaded = fz_load_page(ctx, doc, page);
+    links = fz_load_links(ctx, loaded);
+  }
+  fz_always(ctx) { fz_drop_page(ctx, loaded); }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return nullptr;
+  }
+  return links;
+}
+
+int resolveLinkDest(fz_context* ctx, fz_document* doc, const char* uri, fz_link_dest* dest,
+                    CallError* error) {
+  fz_try(ctx) { *dest = fz_resolve_link_dest(ctx, doc, uri); }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return -1;
+  }
+  return 0;
+}
+
+fz_outline* loadOutline(fz_context* ctx, fz_document* doc, CallError* error) {
+  fz_outline* outline = nullptr;
+  fz_var(outline);
+  fz_try(ctx) { outline = fz_load_outline(ctx, doc); }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return nullptr;
+  }
+  return outline;
+}
+
+int renderDisplayList(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_irect area,
+                      unsigned char* samples, fz_cookie* cookie, CallError* error) {
+  fz_pixmap* pixmap = nullptr;
+  fz_device* device = nullptr;
+  fz_var(pixmap);
+  fz_var(device);
+  fz_try(ctx) {
+    // BGR with alpha is cairo's ARGB32 on little-endian machines; MuPDF premultiplies alpha.
+    pixmap = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), area, nullptr, 1, samples);
+    fz_clear_pixmap_with_value(ctx, pixmap, 0xff);
+    device = fz_new_draw_device(ctx, fz_identity, pixmap);
+    fz_run_display_list(ctx, list, device, ctm, fz_rect_from_irect(area), cookie);
+    fz_close_device(ctx, device);
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, device);
+    fz_drop_pixmap(ctx, pixmap);
+  }
+  fz_catch(ctx) {
+    if (fz_caught(ctx) == FZ_ERROR_ABORT) return 1;
+    capture(ctx, error);
+    return -1;
+  }
+  return cookie && cookie->abort ? 1 : 0;
+}
+
+fz_stext_page* newStextPage(fz_context* ctx, fz_display_list* list, CallError* error) {
+  fz_stext_page* page = nullptr;
+  fz_var(page);
+  fz_stext_options options{};
+  options.flags = FZ_STEXT_PRESERVE_LIGATURES | FZ_STEXT_MEDIABOX_CLIP;
+  fz_try(ctx) { page = fz_new_stext_page_from_display_list(ctx, list, &options); }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return nullptr;
+  }
+  return page;
+}
+
+}  // namespace vv::mupdf
