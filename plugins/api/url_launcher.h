@@ -7,6 +7,8 @@
 
 namespace vv {
 
+inline constexpr const char* kUrlLauncherPluginName = "UrlLauncherPlugin";
+
 class UrlLauncher {
  public:
   virtual ~UrlLauncher() = default;
