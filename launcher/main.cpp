@@ -1,0 +1,10 @@
+#include "engine/startup_trace.h"
+#include "launcher/my_application.h"
+
+int main(int argc, char** argv) {
+  vv::traceStartupMilestone("process start");
+  MyApplication* app = my_application_new();
+  int status = g_application_run(G_APPLICATION(app), argc, argv);
+  g_object_unref(app);
+  return status;
+}
