@@ -7,6 +7,7 @@
 #include "pdf/api/pdf_open_error.h"
 #include "pdf/engine/destination_conversion.h"
 #include "pdf/engine/mupdf_calls.h"
+#include "pdf/engine/pdf_objects.h"
 #include "pdf/engine/page_text_assembler.h"
 #include "pdf/engine/pdf_file_check.h"
 
@@ -156,55 +157,49 @@ PdfRenderResult DocumentCore::render(const PdfRenderRequest& request, JobToken* 
   }
 }
 
-std::optional<PdfDestination> DocumentCore::resolveLocked(fz_context* ctx, const char* uri) {
-  CallError error;
-  fz_link_dest dest;
-  if (resolveLinkDest(ctx, document_.get(), uri, &dest, &error) < 0) return std::nullopt;
-  // A PDF has a single chapter, so the location's page is the page index.
-  int page = dest.loc.page;
-  if (page < 0 || page >= pageCount()) return std::nullopt;
-  fz_matrix displayToUser;
-  if (displayToUserSpace(ctx, document_.get(), page, &displayToUser, &error) < 0) {
-    displayToUser = fz_identity;
-  }
-  return toPdfDestination(dest, page + 1, displayToUser);
-}
-
 std::vector<PdfLink> DocumentCore::links(int page) {
   checkPage(page);
   std::lock_guard lock(documentMutex_);
   fz_context* ctx = threadContext();
+  pdf_document* pdf = asPdf(ctx, document_.get());
   CallError error;
-  LinkPtr first(loadLinks(ctx, document_.get(), page, &error));
-  if (!first && error.code) {
+  int count = countAnnotations(ctx, pdf, page, &error);
+  std::vector<PdfLink> links;
+  for (int i = 0; i < count; ++i) {
+    RawLink raw;
+    if (readLink(ctx, pdf, page, i, &raw, &error) < 0) break;
+    if (!raw.isLink) continue;
+    PdfLink link;
+    link.rect = toPageSpace(raw.rect, bounds_[page]);
+    link.destination = toPdfDestination(raw.dest);
+    if (raw.uri && *raw.uri) link.uri = raw.uri;
+    links.push_back(std::move(link));
+  }
+  if (error.code) {
     throw PdfError("Cannot read the links of page " + std::to_string(page + 1) + " of " + path_ +
                    ": " + error.message);
-  }
-  std::vector<PdfLink> links;
-  for (const fz_link* link = first.get(); link; link = link->next) {
-    PdfLink out;
-    out.rect = toPageSpace(link->rect, bounds_[page]);
-    if (link->uri && fz_is_external_link(ctx, link->uri)) {
-      out.uri = link->uri;
-    } else if (link->uri) {
-      out.destination = resolveLocked(ctx, link->uri);
-    }
-    links.push_back(std::move(out));
   }
   return links;
 }
 
-std::vector<PdfOutlineNode> DocumentCore::convertOutlineLocked(fz_context* ctx,
-                                                               const fz_outline* item) {
+std::vector<PdfOutlineNode> DocumentCore::outlineLocked(fz_context* ctx, pdf_obj* item,
+                                                        std::set<int>& seen, int depth) {
   std::vector<PdfOutlineNode> nodes;
-  for (; item; item = item->next) {
-    PdfOutlineNode node;
-    node.title = item->title ? item->title : "";
-    if (item->uri && !fz_is_external_link(ctx, item->uri)) {
-      node.destination = resolveLocked(ctx, item->uri);
+  // A damaged file may link items in a circle or nest them without end.
+  while (item && depth < kMaxOutlineDepth) {
+    int number = objectNumber(ctx, item);
+    if (number > 0 && !seen.insert(number).second) break;
+    RawOutlineItem raw;
+    CallError error;
+    if (readOutlineItem(ctx, asPdf(ctx, document_.get()), item, &raw, &error) < 0) {
+      throw PdfError("Cannot read the outline of " + path_ + ": " + error.message);
     }
-    node.children = convertOutlineLocked(ctx, item->down);
+    PdfOutlineNode node;
+    node.title = raw.title ? raw.title : "";
+    node.destination = toPdfDestination(raw.dest);
+    node.children = outlineLocked(ctx, raw.first, seen, depth + 1);
     nodes.push_back(std::move(node));
+    item = raw.next;
   }
   return nodes;
 }
@@ -213,18 +208,24 @@ std::vector<PdfOutlineNode> DocumentCore::outline() {
   std::lock_guard lock(documentMutex_);
   fz_context* ctx = threadContext();
   CallError error;
-  OutlinePtr root(loadOutline(ctx, document_.get(), &error));
-  if (!root && error.code) {
+  pdf_obj* first = firstOutlineItem(ctx, asPdf(ctx, document_.get()), &error);
+  if (!first && error.code) {
     throw PdfError("Cannot read the outline of " + path_ + ": " + error.message);
   }
-  return convertOutlineLocked(ctx, root.get());
+  std::set<int> seen;
+  return outlineLocked(ctx, first, seen, 0);
 }
 
 std::optional<PdfDestination> DocumentCore::namedDestination(const std::string& name) {
   std::lock_guard lock(documentMutex_);
   fz_context* ctx = threadContext();
-  std::string uri = "#nameddest=" + name;
-  return resolveLocked(ctx, uri.c_str());
+  RawDestination raw;
+  CallError error;
+  if (readNamedDestination(ctx, asPdf(ctx, document_.get()), name.c_str(), &raw, &error) < 0) {
+    throw PdfError("Cannot look up the destination " + name + " in " + path_ + ": " +
+                   error.message);
+  }
+  return toPdfDestination(raw);
 }
 
 PdfPageText DocumentCore::pageText(int page) {

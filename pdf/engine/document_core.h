@@ -7,10 +7,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 
 #include "pdf/api/geometry.h"
 #include "pdf/api/pdf_link.h"
@@ -48,9 +50,10 @@ class DocumentCore {
                int displayListCapacity);
 
   void checkPage(int page) const;
-  // Resolves an internal address; none when it leads nowhere. Requires the document lock.
-  std::optional<PdfDestination> resolveLocked(fz_context* ctx, const char* uri);
-  std::vector<PdfOutlineNode> convertOutlineLocked(fz_context* ctx, const fz_outline* item);
+  static constexpr int kMaxOutlineDepth = 64;
+  // The outline items from `item` on, with their children. Requires the document lock.
+  std::vector<PdfOutlineNode> outlineLocked(fz_context* ctx, pdf_obj* item, std::set<int>& seen,
+                                            int depth);
 
   const std::string path_;
   std::mutex documentMutex_;

@@ -62,25 +62,6 @@ int boundPage(fz_context* ctx, fz_document* doc, int page, fz_rect* bounds, Call
   return 0;
 }
 
-int displayToUserSpace(fz_context* ctx, fz_document* doc, int page, fz_matrix* transform,
-                       CallError* error) {
-  *transform = fz_identity;
-  pdf_document* pdf = pdf_specifics(ctx, doc);
-  if (!pdf) return 0;
-  fz_try(ctx) {
-    pdf_obj* pageObject = pdf_lookup_page_obj(ctx, pdf, page);
-    fz_rect mediabox;
-    fz_matrix userToDisplay;
-    pdf_page_obj_transform(ctx, pageObject, &mediabox, &userToDisplay);
-    *transform = fz_invert_matrix(userToDisplay);
-  }
-  fz_catch(ctx) {
-    capture(ctx, error);
-    return -1;
-  }
-  return 0;
-}
-
 fz_display_list* newPageDisplayList(fz_context* ctx, fz_document* doc, int page,
                                     CallError* error) {
   fz_page* loaded = nullptr;
@@ -98,44 +79,6 @@ fz_display_list* newPageDisplayList(fz_context* ctx, fz_document* doc, int page,
     return nullptr;
   }
   return list;
-}
-
-fz_link* loadLinks(fz_context* ctx, fz_document* doc, int page, CallError* error) {
-  fz_page* loaded = nullptr;
-  fz_link* links = nullptr;
-  fz_var(loaded);
-  fz_var(links);
-  fz_try(ctx) {
-    loaded = fz_load_page(ctx, doc, page);
-    links = fz_load_links(ctx, loaded);
-  }
-  fz_always(ctx) { fz_drop_page(ctx, loaded); }
-  fz_catch(ctx) {
-    capture(ctx, error);
-    return nullptr;
-  }
-  return links;
-}
-
-int resolveLinkDest(fz_context* ctx, fz_document* doc, const char* uri, fz_link_dest* dest,
-                    CallError* error) {
-  fz_try(ctx) { *dest = fz_resolve_link_dest(ctx, doc, uri); }
-  fz_catch(ctx) {
-    capture(ctx, error);
-    return -1;
-  }
-  return 0;
-}
-
-fz_outline* loadOutline(fz_context* ctx, fz_document* doc, CallError* error) {
-  fz_outline* outline = nullptr;
-  fz_var(outline);
-  fz_try(ctx) { outline = fz_load_outline(ctx, doc); }
-  fz_catch(ctx) {
-    capture(ctx, error);
-    return nullptr;
-  }
-  return outline;
 }
 
 int renderDisplayList(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_irect area,

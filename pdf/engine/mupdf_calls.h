@@ -24,18 +24,8 @@ int needsPassword(fz_context* ctx, fz_document* doc, CallError* error);
 int countPages(fz_context* ctx, fz_document* doc, CallError* error);
 // The page's bounds as displayed (rotation applied). 0 on success, -1 on failure.
 int boundPage(fz_context* ctx, fz_document* doc, int page, fz_rect* bounds, CallError* error);
-// The transform from the page's displayed space to its PDF user space. 0 or -1.
-int displayToUserSpace(fz_context* ctx, fz_document* doc, int page, fz_matrix* transform,
-                       CallError* error);
 // Records the page with its annotations and form widgets. Null on failure.
 fz_display_list* newPageDisplayList(fz_context* ctx, fz_document* doc, int page, CallError* error);
-// The page's links, or null when it has none or on failure (then error->code is nonzero).
-fz_link* loadLinks(fz_context* ctx, fz_document* doc, int page, CallError* error);
-// Resolves an internal link or outline address (named destinations included). 0 or -1.
-int resolveLinkDest(fz_context* ctx, fz_document* doc, const char* uri, fz_link_dest* dest,
-                    CallError* error);
-// The outline, or null when there is none or on failure (then error->code is nonzero).
-fz_outline* loadOutline(fz_context* ctx, fz_document* doc, CallError* error);
 
 // Draws `list` transformed by `ctm` into `samples`, the BGRA pixels of `area` (premultiplied,
 // rows 4 × width bytes), over opaque white. 0 on success, 1 when aborted through the cookie,

@@ -19,8 +19,6 @@ using DocumentPtr = std::unique_ptr<fz_document, Dropper<fz_document, fz_drop_do
 using PagePtr = std::unique_ptr<fz_page, Dropper<fz_page, fz_drop_page>>;
 using DisplayListPtr =
     std::unique_ptr<fz_display_list, Dropper<fz_display_list, fz_drop_display_list>>;
-using LinkPtr = std::unique_ptr<fz_link, Dropper<fz_link, fz_drop_link>>;
-using OutlinePtr = std::unique_ptr<fz_outline, Dropper<fz_outline, fz_drop_outline>>;
 using StextPagePtr = std::unique_ptr<fz_stext_page, Dropper<fz_stext_page, fz_drop_stext_page>>;
 
 // Display lists are shared between the cache and the renders that use them.
