@@ -31,7 +31,8 @@ void writeAll(int fd, const std::string& contents, const std::string& path) {
 }
 
 void syncDirectory(const std::filesystem::path& directory) {
-  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;  // the rename itself has happened; only its durability is in question
   ::fsync(fd);
   ::close(fd);

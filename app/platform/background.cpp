@@ -53,6 +53,8 @@ WorkerPool& pool() {
 }
 }  // namespace
 
-void runOnWorker(std::function<void()> job) { pool().submit(std::move(job)); }
+void runOnWorker(std::function<void()> job) {
+  pool().submit(std::move(job));
+}
 
 }  // namespace vv

@@ -17,6 +17,8 @@ std::string errorText(std::exception_ptr error) {
   }
 }
 
-std::string errorText(const std::exception& error) { return error.what(); }
+std::string errorText(const std::exception& error) {
+  return error.what();
+}
 
 }  // namespace vv

@@ -25,7 +25,9 @@ Json loadOrSetAside(const std::string& path) {
   return Json::object();
 }
 
-std::string lockPathFor(const std::string& path) { return path + ".lock"; }
+std::string lockPathFor(const std::string& path) {
+  return path + ".lock";
+}
 }  // namespace
 
 struct FilePreferencesStore::Impl {
@@ -90,6 +92,8 @@ Future<Unit> FilePreferencesStore::flush() {
   return impl_->writes.run([] {});
 }
 
-const std::string& FilePreferencesStore::path() const { return impl_->path; }
+const std::string& FilePreferencesStore::path() const {
+  return impl_->path;
+}
 
 }  // namespace vv

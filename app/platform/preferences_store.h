@@ -14,14 +14,15 @@
 
 namespace vv {
 
-using PreferenceValue =
-    std::variant<std::string, std::vector<std::string>, bool, int64_t, double>;
+using PreferenceValue = std::variant<std::string, std::vector<std::string>, bool, int64_t, double>;
 
 class PreferencesStore {
  public:
   virtual ~PreferencesStore() = default;
 
-  std::optional<std::string> getString(const std::string& key) const { return get<std::string>(key); }
+  std::optional<std::string> getString(const std::string& key) const {
+    return get<std::string>(key);
+  }
   std::optional<std::vector<std::string>> getStringList(const std::string& key) const {
     return get<std::vector<std::string>>(key);
   }
@@ -32,7 +33,9 @@ class PreferencesStore {
 
   // The in-memory value changes at once; the future completes when the write has reached the
   // disk, or fails with the write's error (the in-memory value stays changed).
-  Future<Unit> setString(const std::string& key, std::string value) { return write(key, std::move(value)); }
+  Future<Unit> setString(const std::string& key, std::string value) {
+    return write(key, std::move(value));
+  }
   Future<Unit> setStringList(const std::string& key, std::vector<std::string> value) {
     return write(key, std::move(value));
   }

@@ -65,7 +65,8 @@ int exitCodeOf(int status) {
 }
 
 // Blocking: starts the program and waits for it, collecting its standard error.
-ProcessResult runBlocking(const std::string& executable, const std::vector<std::string>& arguments) {
+ProcessResult runBlocking(const std::string& executable,
+                          const std::vector<std::string>& arguments) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
   Fd readEnd(fds[0]);

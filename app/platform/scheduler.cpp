@@ -31,7 +31,9 @@ gboolean runGlibTask(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void destroyGlibTask(gpointer data) { delete static_cast<GlibTask*>(data); }
+void destroyGlibTask(gpointer data) {
+  delete static_cast<GlibTask*>(data);
+}
 }  // namespace
 
 Scheduler& Scheduler::instance() {
@@ -39,7 +41,9 @@ Scheduler& Scheduler::instance() {
   return *g_instance;
 }
 
-void Scheduler::setInstance(Scheduler* scheduler) { g_instance = scheduler; }
+void Scheduler::setInstance(Scheduler* scheduler) {
+  g_instance = scheduler;
+}
 
 GlibScheduler::GlibScheduler() = default;
 
@@ -131,7 +135,8 @@ bool ManualScheduler::runUntil(const std::function<bool()>& done, Millis timeout
 }
 
 size_t ManualScheduler::pendingTimers() const {
-  return std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !*t.cancelled; });
+  return std::count_if(timers_.begin(), timers_.end(),
+                       [](const Timer& t) { return !*t.cancelled; });
 }
 
 }  // namespace vv

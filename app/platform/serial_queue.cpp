@@ -36,7 +36,9 @@ struct SerialQueue::State {
 
 SerialQueue::SerialQueue() : state_(std::make_shared<State>()) {}
 
-SerialQueue::~SerialQueue() { waitIdle(); }
+SerialQueue::~SerialQueue() {
+  waitIdle();
+}
 
 void SerialQueue::submit(std::function<void()> job) {
   std::lock_guard lock(state_->mutex);

@@ -11,7 +11,8 @@ std::string currentStackTrace(int skipFrames) {
   constexpr int kMaxFrames = 64;
   void* frames[kMaxFrames];
   const int count = backtrace(frames, kMaxFrames);
-  std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
+  std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count),
+                                                       &std::free);
   std::string trace;
   const int first = 1 + (skipFrames > 0 ? skipFrames : 0);
   for (int i = first; i < count; ++i) {

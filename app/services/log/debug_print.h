@@ -9,7 +9,8 @@
 
 namespace vv {
 
-using DebugPrintFunction = std::function<void(const std::string& message, std::optional<int> wrapWidth)>;
+using DebugPrintFunction =
+    std::function<void(const std::string& message, std::optional<int> wrapWidth)>;
 
 // Any thread.
 void debugPrint(const std::string& message, std::optional<int> wrapWidth = std::nullopt);

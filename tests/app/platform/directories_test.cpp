@@ -1,9 +1,9 @@
+#include "app/platform/directories.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
-
-#include "app/platform/directories.h"
 
 namespace vv {
 namespace {

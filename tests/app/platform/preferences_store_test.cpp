@@ -1,3 +1,5 @@
+#include "app/platform/preferences_store.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "app/platform/preferences_store.h"
 #include "app/platform/scheduler.h"
 #include "app/platform/test_files.h"
 
@@ -137,7 +138,8 @@ TEST_F(FilePreferencesStoreTest, WritesLeaveNoTemporaryFilesBehind) {
   for (int i = 0; i < 5; ++i) store->setInt("n", i);
   await(store->flush());
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path_).parent_path()))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(path_).parent_path()))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"preferences.json", "preferences.json.lock"}));

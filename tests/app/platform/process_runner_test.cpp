@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "app/platform/process_runner.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
-#include "app/platform/process_runner.h"
 #include "app/platform/scheduler.h"
 #include "app/platform/test_files.h"
 
@@ -46,7 +46,8 @@ TEST_F(ProcessRunnerTest, ProgramThatCannotBeStartedRejectsTheFuture) {
 
 TEST_F(ProcessRunnerTest, ResultArrivesWhenTheProgramExitsEvenIfItsChildKeepsStandardError) {
   const std::string pidFile = programs_.folder() + "/child.pid";
-  programs_.addScript("opener", "sleep 60 &\necho $! > '" + pidFile + "'\necho started >&2\nexit 0\n");
+  programs_.addScript("opener",
+                      "sleep 60 &\necho $! > '" + pidFile + "'\necho started >&2\nexit 0\n");
   auto result = run("opener", {});
   ASSERT_TRUE(result.isDone());
   EXPECT_EQ(result.get().exitCode, 0);

@@ -1,5 +1,7 @@
-#include <gtest/gtest.h>
+#include "app/platform/uncaught_errors.h"
+
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +13,6 @@
 #include "app/platform/error_text.h"
 #include "app/platform/scheduler.h"
 #include "app/platform/serial_queue.h"
-#include "app/platform/uncaught_errors.h"
 
 namespace vv {
 namespace {
@@ -82,7 +83,8 @@ TEST(SerialQueue, RunsJobsStrictlyInOrderAndCompletesOnTheUiThread) {
   SerialQueue queue;
   std::vector<int> order;  // touched by one job at a time only
   std::vector<Future<Unit>> done;
-  for (int i = 0; i < 50; ++i) done.push_back(queue.run([&order, i] { order.push_back(i); }, scheduler));
+  for (int i = 0; i < 50; ++i)
+    done.push_back(queue.run([&order, i] { order.push_back(i); }, scheduler));
   auto all = whenAll(done);
   ASSERT_TRUE(scheduler.runUntil([&] { return all.isDone(); }));
   std::vector<int> expected(50);
