@@ -1,0 +1,30 @@
+#pragma once
+// A latched request, from an action handler to a view further down, to take the keyboard focus
+// once it is built (typically a search field inside a tab). The producer switches to the right
+// tab, then calls `request`; the consumer listens and, on notification, calls `consume` and
+// focuses its field after the current frame when it answers true. Owned by the view state that
+// creates it.
+
+#include "app/platform/change_notifier.h"
+
+namespace vv {
+
+class FocusRequest : public ChangeNotifier {
+ public:
+  void request() {
+    _pending = true;
+    notifyListeners();
+  }
+  // Whether a request was pending; clears it.
+  bool consume() {
+    const bool pending = _pending;
+    _pending = false;
+    return pending;
+  }
+  bool pending() const { return _pending; }
+
+ private:
+  bool _pending = false;
+};
+
+}  // namespace vv
