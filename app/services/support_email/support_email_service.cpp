@@ -1,0 +1,191 @@
+#include "app/services/support_email/support_email_service.h"
+
+#include "app/platform/background.h"
+#include "app/platform/directories.h"
+#include "app/platform/error_text.h"
+#include "app/services/log/app_log_service.h"
+#include "app/services/support_email/future_steps.h"
+#include "app/services/support_email/support_email_text.h"
+#include "velvarine/build_config.h"
+
+namespace vv {
+
+using Result = SupportComposeResult;
+using steps::attempt;
+using steps::either;
+
+// One support request on its way through the steps.
+struct SupportEmailService::Request {
+  SupportRequestType type;
+  bool includeLogs;
+  std::string summary;      // trimmed
+  std::string description;  // trimmed
+  std::string subject;
+  std::string body;
+  std::optional<std::string> archivePath;
+
+  Result result(SupportComposeStatus status) const {
+    return Result{status, subject, body, archivePath};
+  }
+};
+
+SupportEmailService& SupportEmailService::instance() {
+  static auto* service = new SupportEmailService();  // process-wide; never destroyed
+  return *service;
+}
+
+SupportEmailService::SupportEmailService() : supportAddress(VELVARINE_SUPPORT_ADDRESS) {
+  logsDirectoryProvider = [] { return AppLogService::instance().logsDirectory(); };
+  emailComposerInvoker = [](const EmailMessage& message) {
+    return EmailComposer::system().send(message);
+  };
+  metadataProvider = [] { return runInBackground([] { return readSupportMetadata(); }); };
+  errorLogger = [](const std::string& message, std::optional<std::string> stackTrace) {
+    return AppLogService::instance().log(message, std::move(stackTrace));
+  };
+  platformResolver = [] { return SupportPlatform::linux_; };
+  temporaryDirectoryProvider = [] { return DirectoryProvider::system().temporaryDirectory(); };
+  fileRevealer = [](const std::string& path) { return AppLogService::instance().revealFile(path); };
+  attachmentCapabilityProvider = [] { return EmailComposer::system().isAvailable(); };
+  processRunner = &ProcessRunner::system();
+}
+
+Future<Unit> SupportEmailService::_safeLog(const std::string& message) {
+  // C++ exceptions carry no stack trace, so none is passed on.
+  return either<Unit, Unit>(
+      attempt<Unit>([&] { return errorLogger(message, std::nullopt); }),
+      [](const Unit&) { return readyUnit(); }, [](std::exception_ptr) { return readyUnit(); });
+}
+
+Future<SupportComposeResult> SupportEmailService::composeSupportEmail(
+    const std::string& description, bool includeLogs, const std::string& summary,
+    SupportRequestType type) {
+  auto request = std::make_shared<Request>();
+  request->type = type;
+  request->includeLogs = includeLogs;
+  request->summary = trimmedText(summary);
+  request->description = trimmedText(description);
+  request->subject = buildSupportSubject(type, request->summary);
+  return _continueWithMetadata(request);
+}
+
+Future<SupportComposeResult> SupportEmailService::_continueWithMetadata(
+    std::shared_ptr<Request> r) {
+  auto bodyWith = [this, r](const SupportMetadata* metadata) {
+    return buildSupportBody(r->type, supportAddress, r->summary, r->description, r->includeLogs,
+                            metadata);
+  };
+  return either<Result, SupportMetadata>(
+      attempt<SupportMetadata>([&] { return metadataProvider(); }),
+      [this, r, bodyWith](const SupportMetadata& metadata) {
+        r->body = bodyWith(&metadata);
+        return _continueWithArchive(r);
+      },
+      [this, r, bodyWith](std::exception_ptr error) {
+        r->body = bodyWith(nullptr);
+        return _fallbackAfterLog(r, "SupportEmailService: metadata lookup failed (" +
+                                        errorText(error) + "); showing fallback panel.");
+      });
+}
+
+Future<SupportComposeResult> SupportEmailService::_continueWithArchive(std::shared_ptr<Request> r) {
+  if (!r->includeLogs) return _tryComposer(r);
+  return either<Result, std::optional<std::string>>(
+      attempt<std::optional<std::string>>([&] { return _createLogsArchiveIfAvailable(); }),
+      [this, r](const std::optional<std::string>& archive) {
+        r->archivePath = archive;
+        return _tryComposer(r);
+      },
+      [this, r](std::exception_ptr error) {
+        return _fallbackAfterLog(r, "SupportEmailService: log archive creation failed (" +
+                                        errorText(error) + "); showing fallback panel.");
+      });
+}
+
+Future<SupportComposeResult> SupportEmailService::_tryComposer(std::shared_ptr<Request> r) {
+  auto composerThenMailto = attempt<Result>([&]() -> Future<Result> {
+    if (!r->archivePath) return _tryMailto(r);
+    return either<Result, bool>(
+        _canAttachFiles(),
+        [this, r](const bool& canAttach) -> Future<Result> {
+          if (!canAttach) return _tryMailto(r);
+          EmailMessage message{{supportAddress}, r->subject, r->body, {*r->archivePath}, false};
+          return either<Result, Unit>(
+              attempt<Unit>([&] { return emailComposerInvoker(message); }),
+              [r](const Unit&) {
+                return Future<Result>::ready(
+                    r->result(SupportComposeStatus::composerLaunchedVerifyAttachment));
+              },
+              [this, r](std::exception_ptr error) {
+                return _safeLog("SupportEmailService: launch with attachment failed (" +
+                                errorText(error) + "); using mailto instead.")
+                    .chain([this, r](const Unit&) { return _tryMailto(r); });
+              });
+        },
+        [](std::exception_ptr error) { return Future<Result>::failed(error); });
+  });
+  return either<Result, Result>(
+      composerThenMailto, [](const Result& result) { return Future<Result>::ready(result); },
+      [this, r](std::exception_ptr error) {
+        return _fallbackAfterLog(r, "SupportEmailService: composer/platform step failed (" +
+                                        errorText(error) + "); showing fallback panel.");
+      });
+}
+
+Future<SupportComposeResult> SupportEmailService::_tryMailto(std::shared_ptr<Request> r) {
+  auto notLaunched = [this, r]() {
+    return _fallbackAfterLog(
+        r, std::string("SupportEmailService: mailto launch returned false for ") +
+               supportPlatformText(platformResolver()) + "; showing fallback panel.");
+  };
+  if (!mailtoLauncher) return notLaunched();
+  const std::string uri = buildMailtoUri(supportAddress, r->subject, r->body);
+  return either<Result, bool>(
+      attempt<bool>([&] { return mailtoLauncher->canLaunch(uri); }),
+      [this, r, uri, notLaunched](const bool& canLaunch) -> Future<Result> {
+        if (!canLaunch) return notLaunched();
+        return either<Result, bool>(
+            attempt<bool>([&] { return mailtoLauncher->launch(uri); }),
+            [r, notLaunched](const bool& launched) {
+              return launched ? Future<Result>::ready(
+                                    r->result(SupportComposeStatus::mailtoManualAttach))
+                              : notLaunched();
+            },
+            [](std::exception_ptr error) { return Future<Result>::failed(error); });
+      },
+      [](std::exception_ptr error) { return Future<Result>::failed(error); });
+}
+
+Future<SupportComposeResult> SupportEmailService::_fallbackAfterLog(std::shared_ptr<Request> r,
+                                                                    const std::string& message) {
+  return _safeLog(message).chain([r](const Unit&) {
+    return Future<Result>::ready(r->result(SupportComposeStatus::fallback));
+  });
+}
+
+Future<bool> SupportEmailService::_canAttachFiles() {
+  return either<bool, bool>(
+      attempt<bool>([&] { return attachmentCapabilityProvider(); }),
+      [](const bool& can) { return Future<bool>::ready(can); },
+      [this](std::exception_ptr error) {
+        return _safeLog("SupportEmailService: attachment capability lookup failed (" +
+                        errorText(error) + "); using mailto instead.")
+            .chain([](const Unit&) { return Future<bool>::ready(false); });
+      });
+}
+
+Future<bool> SupportEmailService::revealOrShareAttachment(const std::string& path,
+                                                          const SupportShareOrigin&) {
+  if (path.empty()) return Future<bool>::ready(false);
+  // Linux reveals the file in its folder; the origin only matters where a share sheet is used.
+  return either<bool, bool>(
+      attempt<bool>([&] { return fileRevealer(path); }),
+      [](const bool& revealed) { return Future<bool>::ready(revealed); },
+      [this](std::exception_ptr error) {
+        return _safeLog("SupportEmailService: reveal/share failed (" + errorText(error) +
+                        "); showing fallback panel.")
+            .chain([](const Unit&) { return Future<bool>::ready(false); });
+      });
+}
+
+}  // namespace vv

@@ -1,0 +1,208 @@
+// The private archive of the logs for a support e-mail, and its clean-up.
+#include <stdlib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/platform/atomic_file.h"
+#include "app/platform/background.h"
+#include "app/platform/error_text.h"
+#include "app/platform/file_system_error.h"
+#include "app/platform/zip_writer.h"
+#include "app/services/log/app_log_service.h"
+#include "app/services/support_email/future_steps.h"
+#include "app/services/support_email/support_email_service.h"
+
+namespace vv {
+
+namespace fs = std::filesystem;
+using steps::attempt;
+using steps::either;
+
+namespace {
+constexpr auto kStaleAfter = std::chrono::hours(24);
+
+// The log files that exist, current one first.
+std::vector<std::string> existingLogFiles(const std::optional<std::string>& logsDirectory) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  if (!logsDirectory || !fs::is_directory(*logsDirectory, ec)) return files;
+  for (const char* name : {AppLogService::kLogFileName, AppLogService::kRotatedLogFileName}) {
+    const fs::path file = fs::path(*logsDirectory) / name;
+    if (fs::is_regular_file(file, ec)) files.push_back(file.string());
+  }
+  return files;
+}
+
+// Blocking: packs the readable files into "support-logs.zip" in `directory`; none when no file
+// could be read.
+std::optional<std::string> writeArchive(const std::vector<std::string>& files,
+                                        const std::string& directory) {
+  ZipWriter zip;
+  for (const auto& file : files) {
+    try {
+      zip.addEntry(fs::path(file).filename().string(), readWholeFile(file));
+    } catch (const std::exception&) {
+      // A log that cannot be read is left out.
+    }
+  }
+  if (zip.empty()) return std::nullopt;
+  const std::string archive =
+      (fs::path(directory) / SupportEmailService::kArchiveFileName).string();
+  writeFileAtomically(archive, zip.encode());
+  std::error_code ec;
+  if (!fs::exists(archive, ec))
+    throw FileSystemError("Failed to create support logs archive.", archive);
+  if (fs::file_size(archive, ec) == 0 || ec)
+    throw FileSystemError("Support logs archive is empty.", archive);
+  return archive;
+}
+
+std::string makeTemporaryDirectory(const std::string& parent) {
+  std::string pattern =
+      (fs::path(parent) / (std::string(SupportEmailService::kArchiveDirectoryPrefix) + "XXXXXX"))
+          .string();
+  if (!::mkdtemp(pattern.data()))
+    throw std::system_error(errno, std::generic_category(), "Cannot create a folder in " + parent);
+  return pattern;
+}
+
+bool samePath(const std::string& a, const std::string& b) {
+  return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+}  // namespace
+
+Future<std::optional<std::string>> SupportEmailService::_createLogsArchiveIfAvailable() {
+  using MaybePath = std::optional<std::string>;
+  struct Found {
+    std::vector<std::string> files;
+    bool currentExists = false;
+  };
+  const auto logsDirectory = logsDirectoryProvider();
+  const auto current = _archiveDirectoryPath;
+  auto found = runInBackground([logsDirectory, current] {
+    Found f{existingLogFiles(logsDirectory), false};
+    std::error_code ec;
+    f.currentExists = current && fs::is_directory(*current, ec);
+    return f;
+  });
+  return found.chain([this](const Found& f) -> Future<MaybePath> {
+    if (f.files.empty()) return Future<MaybePath>::ready(std::nullopt);
+    return _archiveDirectory(f.currentExists)
+        .chain([files = f.files](const std::string& directory) {
+          return runInBackground([files, directory] { return writeArchive(files, directory); });
+        });
+  });
+}
+
+Future<std::string> SupportEmailService::_archiveDirectory(bool reuseCurrent) {
+  if (reuseCurrent && _archiveDirectoryPath)
+    return Future<std::string>::ready(*_archiveDirectoryPath);
+  const std::string parent = temporaryDirectoryProvider();
+  return runInBackground([parent] { return makeTemporaryDirectory(parent); })
+      .chain([this](const std::string& directory) {
+        // Made private before anything is written into it; a folder that cannot be made private
+        // is removed again.
+        auto removeAndFail = [directory](std::exception_ptr error) {
+          return runInBackground([directory] {
+                   std::error_code ec;
+                   fs::remove_all(directory, ec);
+                 })
+              .chain([error](const Unit&) { return Future<std::string>::failed(error); });
+        };
+        return either<std::string, ProcessResult>(
+            attempt<ProcessResult>([&] {
+              return processRunner->run("chmod", {"700", directory});
+            }),
+            [this, directory, removeAndFail](const ProcessResult& result) {
+              if (result.exitCode != 0)
+                return removeAndFail(std::make_exception_ptr(FileSystemError(
+                    "Cannot make the folder private: " + result.standardError, directory)));
+              _archiveDirectoryPath = directory;
+              return Future<std::string>::ready(directory);
+            },
+            removeAndFail);
+      });
+}
+
+Future<Unit> SupportEmailService::deleteLogsArchive() {
+  if (!_archiveDirectoryPath) return readyUnit();
+  const std::string directory = *_archiveDirectoryPath;
+  _archiveDirectoryPath.reset();
+  return either<Unit, Unit>(
+      runInBackground([directory] {
+        if (fs::exists(directory)) fs::remove_all(directory);
+      }),
+      [](const Unit&) { return readyUnit(); },
+      [this](std::exception_ptr error) {
+        return _safeLog("SupportEmailService: log archive cleanup failed (" + errorText(error) +
+                        ").");
+      });
+}
+
+Future<Unit> SupportEmailService::deleteStaleLogsArchives() {
+  struct Problems {
+    std::optional<std::string> legacy;
+    std::optional<std::string> listing;
+  };
+  std::optional<std::string> logsDirectory;
+  std::optional<std::string> legacyProblem;
+  try {
+    logsDirectory = logsDirectoryProvider();
+  } catch (...) {
+    legacyProblem = errorText(std::current_exception());
+  }
+  std::string temporary;
+  std::optional<std::string> listingProblem;
+  try {
+    temporary = temporaryDirectoryProvider();
+  } catch (...) {
+    listingProblem = errorText(std::current_exception());
+  }
+  const auto current = _archiveDirectoryPath;
+
+  auto work = runInBackground([=]() {
+    Problems problems{legacyProblem, listingProblem};
+    if (logsDirectory) {
+      // Earlier versions kept the archive beside the logs.
+      try {
+        const fs::path legacy = fs::path(*logsDirectory) / kArchiveFileName;
+        if (fs::exists(legacy)) fs::remove(legacy);
+      } catch (...) {
+        problems.legacy = errorText(std::current_exception());
+      }
+    }
+    if (problems.listing) return problems;
+    try {
+      const auto now = fs::file_time_type::clock::now();
+      for (const auto& entry : fs::directory_iterator(temporary)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kArchiveDirectoryPrefix, 0) != 0) continue;
+        std::error_code ec;
+        if (!fs::is_directory(entry.symlink_status(ec))) continue;  // never follow a link
+        if (current && samePath(entry.path().string(), *current)) continue;
+        const auto modified = fs::last_write_time(entry.path(), ec);
+        if (ec || now - modified <= kStaleAfter) continue;
+        fs::remove_all(entry.path(), ec);  // one folder that resists does not stop the others
+      }
+    } catch (...) {
+      problems.listing = errorText(std::current_exception());
+    }
+    return problems;
+  });
+  return work.chain([this](const Problems& problems) {
+    std::vector<Future<Unit>> logged;
+    if (problems.legacy)
+      logged.push_back(_safeLog("SupportEmailService: legacy log archive cleanup failed (" +
+                                *problems.legacy + ")."));
+    if (problems.listing)
+      logged.push_back(_safeLog("SupportEmailService: stale log archive cleanup failed (" +
+                                *problems.listing + ")."));
+    return whenAll(logged);
+  });
+}
+
+}  // namespace vv
