@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "pdf/api/geometry.h"
 
 namespace vv {
+
+class PdfTextSource;
+class PdfViewerController;
 
 // What to look for: a literal text or a regular expression in ICU syntax. Two patterns are the
 // same search when source and flags are equal.
@@ -141,5 +145,11 @@ class PdfTextSearchHost {
                                             std::function<void()> task) = 0;
   virtual std::chrono::milliseconds now() const = 0;
 };
+
+// The engine's searcher over `source`, moving `viewer` to the matches it is asked to show.
+// `viewer` and `host` are not owned and must outlive the searcher.
+std::unique_ptr<PdfTextSearcher> makeEngineTextSearcher(std::shared_ptr<PdfTextSource> source,
+                                                        PdfViewerController& viewer,
+                                                        PdfTextSearchHost& host);
 
 }  // namespace vv

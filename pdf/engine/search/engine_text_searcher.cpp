@@ -22,14 +22,18 @@ EngineTextSearcher::EngineTextSearcher(std::shared_ptr<PdfTextSource> source,
                                        PdfViewerController& viewer, PdfTextSearchHost& host)
     : source_(std::move(source)), viewer_(viewer), host_(host) {}
 
-EngineTextSearcher::~EngineTextSearcher() { dispose(); }
+EngineTextSearcher::~EngineTextSearcher() {
+  dispose();
+}
 
 std::optional<int> EngineTextSearcher::pageCount() const {
   if (!source_) return std::nullopt;
   return source_->pageCount();
 }
 
-int EngineTextSearcher::pageCountOrZero() const { return pageCount().value_or(0); }
+int EngineTextSearcher::pageCountOrZero() const {
+  return pageCount().value_or(0);
+}
 
 void EngineTextSearcher::setActive(bool active) {
   if (disposed_ || active == active_) return;
@@ -253,6 +257,12 @@ void EngineTextSearcher::dispose() {
   disposed_ = true;
   *alive_ = false;
   disconnectListeners();
+}
+
+std::unique_ptr<PdfTextSearcher> makeEngineTextSearcher(std::shared_ptr<PdfTextSource> source,
+                                                        PdfViewerController& viewer,
+                                                        PdfTextSearchHost& host) {
+  return std::make_unique<EngineTextSearcher>(std::move(source), viewer, host);
 }
 
 }  // namespace vv

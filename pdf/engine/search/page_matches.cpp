@@ -5,8 +5,12 @@
 namespace vv {
 namespace {
 
-bool isLeadSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isTrailSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isLeadSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isTrailSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // Two boxes sit on one line when they overlap vertically by at least half the lower one.
 bool sameLine(const Rect& line, const Rect& box) {
