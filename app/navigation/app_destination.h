@@ -10,10 +10,10 @@
 namespace vv {
 
 struct AppDestination {
-  std::string title;   // page title in the title bar
-  IconGlyph icon;      // outlined
+  std::string title;       // page title in the title bar
+  IconGlyph icon;          // outlined
   IconGlyph selectedIcon;  // the same glyph, filled
-  std::string label;   // main-menu entry
+  std::string label;       // main-menu entry
   bool visible = true;
   bool startsGroup = false;        // a divider above its entry
   bool underConstruction = false;  // placeholder page; entry disabled, action unhandled

@@ -14,7 +14,8 @@ constexpr std::array<int, 6> kWebIndexOfEntry = {103, 100, 104, 101, 105, 102};
 }  // namespace
 
 int rootDestinationIndexForNavigationLocation(int location) {
-  if (location >= kFirstWebViewDestinationIndex && location <= kUserManualNavigationLocation) return 8;
+  if (location >= kFirstWebViewDestinationIndex && location <= kUserManualNavigationLocation)
+    return 8;
   if (location >= 0 && location <= 9) return location;
   return 0;
 }
@@ -40,7 +41,9 @@ int webViewDestinationIndexForResourcesSubDestination(int index) {
   return kWebIndexOfEntry[index];
 }
 
-bool isWebViewBackedResourcesSubDestination(int index) { return index < 6 || index > 9; }
+bool isWebViewBackedResourcesSubDestination(int index) {
+  return index < 6 || index > 9;
+}
 
 std::optional<int> resourcesSubDestinationForNavigationLocation(int location) {
   switch (location) {

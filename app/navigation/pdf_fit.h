@@ -32,6 +32,8 @@ constexpr std::string_view pdfFitTooltip(PdfFit fit) {
 }
 
 // The fit that covers the view: height in the horizontal layout, width in the vertical ones.
-constexpr PdfFit naturalPdfFit(bool horizontal) { return horizontal ? PdfFit::height : PdfFit::width; }
+constexpr PdfFit naturalPdfFit(bool horizontal) {
+  return horizontal ? PdfFit::height : PdfFit::width;
+}
 
 }  // namespace vv

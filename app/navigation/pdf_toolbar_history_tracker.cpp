@@ -60,24 +60,28 @@ bool PdfToolbarHistoryTracker::canGoBack() {
 
 bool PdfToolbarHistoryTracker::canGoForward() {
   flushPending();
-  return history_.index() >= 0 &&
-         history_.index() < static_cast<int>(history_.pages().size()) - 1;
+  return history_.index() >= 0 && history_.index() < static_cast<int>(history_.pages().size()) - 1;
 }
 
-Future<bool> PdfToolbarHistoryTracker::goBack() { return goToRecordedPage(history_.previousPage()); }
+Future<bool> PdfToolbarHistoryTracker::goBack() {
+  return goToRecordedPage(history_.previousPage());
+}
 
-Future<bool> PdfToolbarHistoryTracker::goForward() { return goToRecordedPage(history_.nextPage()); }
+Future<bool> PdfToolbarHistoryTracker::goForward() {
+  return goToRecordedPage(history_.nextPage());
+}
 
 Future<bool> PdfToolbarHistoryTracker::goToRecordedPage(std::optional<int> page) {
   if (!page) return Future<bool>::ready(false);
   auto alive = alive_;
   PdfViewerControllerHolding& holder = holder_;
   return holder.runSerializedNavigation([this, alive, &holder, target = *page] {
-    return goToPageKeepingZoom(controller(), target).chain([this, alive, &holder, target](const bool&) {
-      if (*alive && history_.recordPage(target) && onChanged_) onChanged_();
-      holder.notifyPageSettled();
-      return readyUnit();
-    });
+    return goToPageKeepingZoom(controller(), target)
+        .chain([this, alive, &holder, target](const bool&) {
+          if (*alive && history_.recordPage(target) && onChanged_) onChanged_();
+          holder.notifyPageSettled();
+          return readyUnit();
+        });
   });
 }
 

@@ -53,8 +53,8 @@ Future<Unit> fitPdfZoom(PdfViewerController& controller, PdfFit fit, bool horizo
     }
   }
   double target = clampZoom(zoom, controller.minScale(), controller.maxScale());
-  Point center = pdfPageFitCenter(horizontal && fit == PdfFit::width, rect, controller.viewSize(),
-                                  target);
+  Point center =
+      pdfPageFitCenter(horizontal && fit == PdfFit::width, rect, controller.viewSize(), target);
   return controller.setZoom(center, target);
 }
 

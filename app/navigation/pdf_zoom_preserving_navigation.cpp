@@ -26,8 +26,8 @@ Future<bool> goToPageKeepingZoom(PdfViewerController& controller, int page) {
   std::optional<Rect> current;
   if (controller.hasValidPageNumber()) current = controller.pageRect(*controller.pageNumber());
   bool horizontal = controller.pageAnchorStart() == PdfPageAnchor::left;
-  return controller.goToDest(zoomPreservingPageDest(current, horizontal, page, *target, *size,
-                                                    controller.visibleRect()));
+  return controller.goToDest(
+      zoomPreservingPageDest(current, horizontal, page, *target, *size, controller.visibleRect()));
 }
 
 PdfDestination zoomPreservingPageDest(std::optional<Rect> currentRect, bool horizontal, int page,

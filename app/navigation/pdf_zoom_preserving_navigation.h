@@ -17,7 +17,8 @@ Future<bool> goToPageKeepingZoom(PdfViewerController& controller, int page);
 
 // Goes to the place a destination names, keeping the zoom. Fails (std::out_of_range) for a page
 // outside the document; the caller handles it.
-Future<bool> goToDestKeepingZoom(PdfViewerController& controller, const PdfDestination& destination);
+Future<bool> goToDestKeepingZoom(PdfViewerController& controller,
+                                 const PdfDestination& destination);
 
 // The XYZ destination (no zoom) that shows `targetRect` the way `currentRect` is shown now:
 // horizontal layouts keep the vertical reading position, vertical layouts the horizontal one.

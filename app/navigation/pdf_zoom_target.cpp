@@ -27,7 +27,9 @@ double PdfZoomTarget::maxZoom() const {
   return controller_.isReady() ? controller_.maxScale() : 1.0;
 }
 
-Future<Unit> PdfZoomTarget::setZoom(double zoom) { return setPdfZoom(controller_, zoom); }
+Future<Unit> PdfZoomTarget::setZoom(double zoom) {
+  return setPdfZoom(controller_, zoom);
+}
 
 PdfZoomTarget::FitKey PdfZoomTarget::currentKey() const {
   FitKey key{controller_.isReady(), distribution_.value(), {}, {}, {}, {}};

@@ -29,7 +29,9 @@ ResourcesSubDestination other(int index, std::string label, IconGlyph icon, bool
   return {index, label, label, icon, selected, std::move(content), std::move(actionName)};
 }
 
-IconGlyph glyph(char32_t codePoint, bool mirrored = false) { return {codePoint, mirrored, false}; }
+IconGlyph glyph(char32_t codePoint, bool mirrored = false) {
+  return {codePoint, mirrored, false};
+}
 
 }  // namespace
 
@@ -71,8 +73,8 @@ const std::vector<ResourcesSubDestination>& resourcesSubDestinations() {
                          ResourcesPdfContent{PdfDocumentType::handbook}, "handbook"));
     list.push_back(other(7, "User's Manual", glyph(0xF539), false,
                          ResourcesPdfContent{PdfDocumentType::userManual}, "userManual"));
-    list.push_back(
-        other(8, "Open Logs Folder", glyph(0xEEEF), false, ResourcesActionContent{}, "openLogsFolder"));
+    list.push_back(other(8, "Open Logs Folder", glyph(0xEEEF), false, ResourcesActionContent{},
+                         "openLogsFolder"));
     list.push_back(other(9, "Support", glyph(0xF0E2), false, ResourcesSupportContent{}, "support"));
     return list;
   }();

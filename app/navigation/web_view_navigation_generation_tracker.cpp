@@ -34,7 +34,8 @@ void WebViewNavigationGenerationTracker::detach() {
   onLeft_ = nullptr;
 }
 
-std::optional<int> WebViewNavigationGenerationTracker::handleActiveDestinationChanged(int location) {
+std::optional<int> WebViewNavigationGenerationTracker::handleActiveDestinationChanged(
+    int location) {
   std::optional<int> left;
   if (location != lastLocation_ && isWebViewDestinationIndex(lastLocation_)) {
     ++generations_[lastLocation_];

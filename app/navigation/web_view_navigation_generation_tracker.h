@@ -2,11 +2,11 @@
 // Numbers the visits of each web destination (100-105): leaving one raises its generation, so
 // late reports of a page built for an earlier visit can be recognised and ignored.
 
+#include <sigc++/sigc++.h>
+
 #include <functional>
 #include <map>
 #include <optional>
-
-#include <sigc++/sigc++.h>
 
 #include "app/navigation/navigation_history_controller.h"
 

@@ -8,9 +8,13 @@ namespace vv {
 // Absorbs the rounding error of zoom x 100 / step, so that a zoom on a step counts as on it.
 constexpr double kStepTolerance = 0.000001;
 
-int zoomPercent(double zoom) { return static_cast<int>(std::lround(zoom * 100)); }
+int zoomPercent(double zoom) {
+  return static_cast<int>(std::lround(zoom * 100));
+}
 
-double clampZoom(double zoom, double low, double high) { return std::max(low, std::min(zoom, high)); }
+double clampZoom(double zoom, double low, double high) {
+  return std::max(low, std::min(zoom, high));
+}
 
 double snapZoom(double stepPercent, double zoom, double minZoom, double maxZoom) {
   double snapped = stepPercent * std::round(zoom * 100 / stepPercent) / 100;

@@ -1,11 +1,11 @@
 #pragma once
 // What the zoom popover drives: a PDF viewer (PdfZoomTarget) or, where there is one, a web view.
 
+#include <sigc++/sigc++.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <sigc++/sigc++.h>
 
 #include "app/platform/async.h"
 

@@ -104,9 +104,10 @@ class PdfViewerController {
     for (size_t i = 0; i < rects.size() && i < sizes.size(); ++i) {
       const Rect& r = rects[i];
       if (r.isEmpty() || !r.contains(documentPoint)) continue;
-      return PdfPagePoint{static_cast<int>(i) + 1,
-                          {(documentPoint.x - r.left()) * sizes[i].width / r.width,
-                           sizes[i].height - (documentPoint.y - r.top()) * sizes[i].height / r.height}};
+      return PdfPagePoint{
+          static_cast<int>(i) + 1,
+          {(documentPoint.x - r.left()) * sizes[i].width / r.width,
+           sizes[i].height - (documentPoint.y - r.top()) * sizes[i].height / r.height}};
     }
     return std::nullopt;
   }

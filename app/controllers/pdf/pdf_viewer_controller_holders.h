@@ -21,7 +21,8 @@ using PdfViewerControllerFactory =
 void setPdfViewerControllerFactory(PdfViewerControllerFactory factory);
 
 // All holders, by book. Throws std::logic_error when no factory was installed.
-const std::map<PdfDocumentType, SharedPdfViewerControllerHolder*>& sharedPdfViewerControllerHolders();
+const std::map<PdfDocumentType, SharedPdfViewerControllerHolder*>&
+sharedPdfViewerControllerHolders();
 SharedPdfViewerControllerHolder& pdfViewerControllerHolderFor(PdfDocumentType type);
 SharedPdfViewerControllerHolder& handbookPdfViewerControllerHolder();
 SharedPdfViewerControllerHolder& userManualPdfViewerControllerHolder();

@@ -15,7 +15,7 @@
 namespace vv {
 
 class PdfTextSearcherHandle;
-class PdfDocumentRef;  // the viewer's reference to its loaded document
+class PdfDocument;  // the document the viewer has loaded (pdf/api/pdf_document.h)
 
 // Fires after a programmatic page navigation has settled.
 class PageSettledNotifier : public ChangeNotifier {
@@ -30,7 +30,9 @@ class NavigationInFlightNotifier : public ChangeNotifier {
 };
 
 using PdfTextSearcherNotifier = ValueNotifier<std::shared_ptr<PdfTextSearcherHandle>>;
-using PdfDocumentRefNotifier = ValueNotifier<std::shared_ptr<PdfDocumentRef>>;
+// The viewer's reference to its loaded document, or none.
+using PdfDocumentRef = std::shared_ptr<PdfDocument>;
+using PdfDocumentRefNotifier = ValueNotifier<PdfDocumentRef>;
 using PdfOutline = std::shared_ptr<const std::vector<PdfOutlineNode>>;
 using PdfOutlineNotifier = ValueNotifier<PdfOutline>;
 
@@ -54,7 +56,7 @@ class PdfViewerControllerHolding {
   virtual void notifyPageSettled() = 0;
   // Disposes the current searcher when `searcher` differs from it, then publishes `searcher`.
   virtual void replaceTextSearcher(std::shared_ptr<PdfTextSearcherHandle> searcher) = 0;
-  virtual void replaceDocumentRef(std::shared_ptr<PdfDocumentRef> ref) = 0;
+  virtual void replaceDocumentRef(PdfDocumentRef ref) = 0;
   // Publishes an unmodifiable copy of the nodes, or none.
   virtual void replaceOutline(std::optional<std::vector<PdfOutlineNode>> nodes) = 0;
 

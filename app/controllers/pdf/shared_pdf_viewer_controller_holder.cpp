@@ -43,7 +43,7 @@ void SharedPdfViewerControllerHolder::replaceTextSearcher(
   textSearcher_.setValue(std::move(searcher));
 }
 
-void SharedPdfViewerControllerHolder::replaceDocumentRef(std::shared_ptr<PdfDocumentRef> ref) {
+void SharedPdfViewerControllerHolder::replaceDocumentRef(PdfDocumentRef ref) {
   documentRef_.setValue(std::move(ref));
 }
 

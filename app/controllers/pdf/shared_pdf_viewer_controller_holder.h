@@ -30,7 +30,7 @@ class SharedPdfViewerControllerHolder final : public PdfViewerControllerHolding 
   Future<bool> runSerializedNavigation(std::function<Future<Unit>()> action) override;
   void notifyPageSettled() override { pageSettled_.notify(); }
   void replaceTextSearcher(std::shared_ptr<PdfTextSearcherHandle> searcher) override;
-  void replaceDocumentRef(std::shared_ptr<PdfDocumentRef> ref) override;
+  void replaceDocumentRef(PdfDocumentRef ref) override;
   void replaceOutline(std::optional<std::vector<PdfOutlineNode>> nodes) override;
 
  private:

@@ -30,7 +30,8 @@ TEST(AppDestinations, RootListHasElevenEntriesWithQuitLastAndHidden) {
 
 TEST(AppDestinations, PageKindOfEachIndex) {
   EXPECT_EQ(pageKindForDestination(0), DestinationPageKind::home);
-  for (int i = 1; i <= 7; ++i) EXPECT_EQ(pageKindForDestination(i), DestinationPageKind::placeholder);
+  for (int i = 1; i <= 7; ++i)
+    EXPECT_EQ(pageKindForDestination(i), DestinationPageKind::placeholder);
   EXPECT_EQ(pageKindForDestination(8), DestinationPageKind::resourcesHub);
   EXPECT_EQ(pageKindForDestination(9), DestinationPageKind::settings);
 }
@@ -49,10 +50,11 @@ TEST(AppDestinations, UnknownPageIndexFailsNamingIt) {
 TEST(ResourcesSubDestinations, TenEntriesInMenuOrder) {
   const auto& list = resourcesSubDestinations();
   ASSERT_EQ(list.size(), 10u);
-  const char* labels[] = {"The Quillon",          "Quillon's Classroom", "The Brenmoor",
-                          "Dravelin Course",      "Pennochar Concepts",  "AI Assistant",
-                          "The Orvalis Handbook", "User's Manual",       "Open Logs Folder",
-                          "Support"};
+  const char* labels[] = {"The Quillon",          "Quillon's Classroom",
+                          "The Brenmoor",         "Dravelin Course",
+                          "Pennochar Concepts",   "AI Assistant",
+                          "The Orvalis Handbook", "User's Manual",
+                          "Open Logs Folder",     "Support"};
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(list[i].index, i);
     EXPECT_EQ(list[i].label, labels[i]);
@@ -85,8 +87,8 @@ TEST(ResourcesSubDestinations, WebContentKeepsFixedPathsAndTexts) {
 TEST(NavigationLocations, RootDestinationOfLocation) {
   struct Case {
     int location, root;
-  } cases[] = {{-1, 0}, {0, 0}, {5, 5}, {9, 9}, {10, 0}, {99, 0}, {100, 8},
-               {105, 8}, {106, 8}, {108, 8}, {109, 0}};
+  } cases[] = {{-1, 0},  {0, 0},   {5, 5},   {9, 9},   {10, 0}, {99, 0},
+               {100, 8}, {105, 8}, {106, 8}, {108, 8}, {109, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(rootDestinationIndexForNavigationLocation(c.location), c.root) << c.location;
   }

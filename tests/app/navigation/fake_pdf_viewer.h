@@ -90,7 +90,8 @@ class FakePdfViewer : public PdfViewerController {
   Future<Unit> setZoom(Point documentCenter, double zoom) override {
     zoomRequests.emplace_back(documentCenter, zoom);
     zoom_ = zoom;
-    origin_ = {documentCenter.x - view_.width / zoom / 2, documentCenter.y - view_.height / zoom / 2};
+    origin_ = {documentCenter.x - view_.width / zoom / 2,
+               documentCenter.y - view_.height / zoom / 2};
     notifyListeners();
     return readyUnit();
   }
@@ -98,7 +99,9 @@ class FakePdfViewer : public PdfViewerController {
   Future<bool> goToPage(int pageNumber) override {
     auto rect = pageRect(pageNumber);
     if (!rect) return failed("page outside the document");
-    return navigate([this, top = rect->top() - kPdfPageMargin] { return moveTo({origin_.x, top}); });
+    return navigate([this, top = rect->top() - kPdfPageMargin] {
+      return moveTo({origin_.x, top});
+    });
   }
 
   Future<bool> goToDest(const PdfDestination& destination) override {
@@ -106,15 +109,15 @@ class FakePdfViewer : public PdfViewerController {
     if (!pageRect(destination.pageNumber)) return failed("page outside the document");
     return navigate([this, destination] {
       auto size = *pageSize(destination.pageNumber);
-      auto left = destination.command == PdfDestinationCommand::xyz ? destination.param(1)
-                                                                     : std::nullopt;
-      auto top = destination.command == PdfDestinationCommand::xyz ? destination.param(2)
-                                                                    : std::nullopt;
-      Point target = *pageToDocument({destination.pageNumber, {left.value_or(0),
-                                                               top.value_or(size.height)}});
+      auto left =
+          destination.command == PdfDestinationCommand::xyz ? destination.param(1) : std::nullopt;
+      auto top =
+          destination.command == PdfDestinationCommand::xyz ? destination.param(2) : std::nullopt;
+      Point target =
+          *pageToDocument({destination.pageNumber, {left.value_or(0), top.value_or(size.height)}});
       if (!left) target.x = origin_.x;
-      auto zoom = destination.command == PdfDestinationCommand::xyz ? destination.param(3)
-                                                                     : std::nullopt;
+      auto zoom =
+          destination.command == PdfDestinationCommand::xyz ? destination.param(3) : std::nullopt;
       if (zoom && *zoom > 0) zoom_ = *zoom;
       return moveTo(target);
     });

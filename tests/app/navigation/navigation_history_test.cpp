@@ -67,7 +67,7 @@ TEST(PdfNavigationHistory, RecordingSequences) {
   } cases[] = {
       {{5}, {5}, 0, {true}},
       {{5, 5}, {5}, 0, {true, false}},
-      {{5, 6, 5}, {5, 6}, 0, {true, true, true}},        // back to 5 counts as going back
+      {{5, 6, 5}, {5, 6}, 0, {true, true, true}},           // back to 5 counts as going back
       {{5, 6, 5, 6}, {5, 6}, 1, {true, true, true, true}},  // and 6 again as going forward
       {{5, 6, 5, 7}, {5, 7}, 1, {true, true, true, true}},  // a new page drops the forward page
       {{1, 2, 3, 1}, {1, 2, 3, 1}, 3, {true, true, true, true}},

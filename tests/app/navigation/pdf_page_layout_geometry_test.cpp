@@ -22,10 +22,10 @@ TEST(PdfPageLayoutGeometry, HorizontalCentresShorterPagesOnTheTallest) {
 
 TEST(PdfPageLayoutGeometry, VerticalDoubleSpreadsAfterTheFirstPage) {
   auto layout = handbookVerticalDoublePageLayoutGeometry({kPage, kPage, kPage, kPage});
-  EXPECT_EQ(layout.pageRects, (std::vector<Rect>{{616, 8, 600, 800},
-                                                 {8, 816, 600, 800},
-                                                 {616, 816, 600, 800},
-                                                 {8, 1624, 600, 800}}));
+  EXPECT_EQ(
+      layout.pageRects,
+      (std::vector<Rect>{
+          {616, 8, 600, 800}, {8, 816, 600, 800}, {616, 816, 600, 800}, {8, 1624, 600, 800}}));
   EXPECT_EQ(layout.documentSize, (Size{1224, 2432}));
 }
 

@@ -13,7 +13,9 @@ using testing::FakePdfViewer;
 using testing::ScopedConnection;
 
 // Ten pages of 600 x 800 in one column: page n starts at y = 8 + (n - 1) * 808.
-double pageTop(int page) { return 8 + (page - 1) * 808.0; }
+double pageTop(int page) {
+  return 8 + (page - 1) * 808.0;
+}
 
 class PdfToolbarHistoryTrackerTest : public ::testing::Test {
  protected:

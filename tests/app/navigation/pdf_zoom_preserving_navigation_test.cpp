@@ -26,15 +26,39 @@ TEST(ZoomPreservingPageDest, KeepsTheReadingPositionAcrossPages) {
     double x, y;
   } cases[] = {
       {"vertical keeps left", page1, false, page2Below, points, {108, 100, 400, 300}, 100, 808},
-      {"vertical without current page", std::nullopt, false, page2Below, points,
-       {108, 100, 400, 300}, 100, 808},
-      {"vertical left clamped to the page", page1, false, page2Below, points,
-       {300, 100, 400, 300}, 200, 808},
+      {"vertical without current page",
+       std::nullopt,
+       false,
+       page2Below,
+       points,
+       {108, 100, 400, 300},
+       100,
+       808},
+      {"vertical left clamped to the page",
+       page1,
+       false,
+       page2Below,
+       points,
+       {300, 100, 400, 300},
+       200,
+       808},
       {"horizontal keeps top", page1, true, page2Beside, points, {108, 208, 400, 300}, -8, 600},
-      {"horizontal view taller than page", page1, true, page2Beside, points,
-       {108, 208, 400, 1000}, -8, 800},
-      {"page laid out at half size", page1, false, {8, 816, 300, 400}, points,
-       {58, 100, 200, 150}, 100, 816},
+      {"horizontal view taller than page",
+       page1,
+       true,
+       page2Beside,
+       points,
+       {108, 208, 400, 1000},
+       -8,
+       800},
+      {"page laid out at half size",
+       page1,
+       false,
+       {8, 816, 300, 400},
+       points,
+       {58, 100, 200, 150},
+       100,
+       816},
   };
   for (const auto& c : cases) {
     auto dest = zoomPreservingPageDest(c.current, c.horizontal, 2, c.target, c.pageSize, c.visible);
@@ -72,10 +96,14 @@ TEST(PdfViewerPageKeyTarget, KeysAndTheirPages) {
     bool shift;
     std::optional<int> target;
   } cases[] = {
-      {LogicalKeys::pageUp, false, 4},  {LogicalKeys::pageDown, false, 6},
-      {LogicalKeys::space, false, 6},   {LogicalKeys::space, true, 4},
-      {LogicalKeys::home, false, 1},    {LogicalKeys::end, false, 9},
-      {LogicalKeys::arrowDown, false, std::nullopt}, {LogicalKeys::enter, false, std::nullopt},
+      {LogicalKeys::pageUp, false, 4},
+      {LogicalKeys::pageDown, false, 6},
+      {LogicalKeys::space, false, 6},
+      {LogicalKeys::space, true, 4},
+      {LogicalKeys::home, false, 1},
+      {LogicalKeys::end, false, 9},
+      {LogicalKeys::arrowDown, false, std::nullopt},
+      {LogicalKeys::enter, false, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(pdfViewerPageKeyTarget(c.key, 5, 9, c.shift), c.target) << c.key.keyId();
@@ -119,9 +147,8 @@ TEST_F(ZoomPreservingNavigationTest, TargetsBeyondTheDocumentAreClamped) {
   } cases[] = {
       {LogicalKeys::home, false, 1},  // already on page 1: still navigates
       {LogicalKeys::space, true, 1},  // page 0 becomes page 1
-      {LogicalKeys::pageUp, false, 1},
-      {LogicalKeys::end, false, 5},
-      {LogicalKeys::end, false, 5},   // already on the last page
+      {LogicalKeys::pageUp, false, 1},   {LogicalKeys::end, false, 5},
+      {LogicalKeys::end, false, 5},  // already on the last page
       {LogicalKeys::pageDown, false, 5},
   };
   for (const auto& c : cases) {
@@ -161,7 +188,8 @@ TEST_F(ZoomPreservingNavigationTest, SecondPageDownWhileTheFirstRunsIsClaimedBut
 TEST_F(ZoomPreservingNavigationTest, DestinationNavigationSettlesOrFailsForThePageOutside) {
   int settled = 0;
   ScopedConnection c = holder->pageSettled().addListener([&] { ++settled; });
-  auto done = navigateToPdfDestinationKeepingZoom(*holder, PdfDestination::make(3, Cmd::fitH, {400}));
+  auto done =
+      navigateToPdfDestinationKeepingZoom(*holder, PdfDestination::make(3, Cmd::fitH, {400}));
   EXPECT_TRUE(done.get());
   EXPECT_EQ(viewer->destinations.back(), PdfDestination::xyz(3, 0, 408));
   EXPECT_EQ(viewer->currentZoom(), 2);

@@ -46,7 +46,8 @@ TEST(PdfNavigationSessionState, OnlyDistributionChangesNotify) {
   int handbookChanges = 0, manualChanges = 0;
   testing::ScopedConnection a =
       handbook.pageDistributionNotifier().addListener([&] { ++handbookChanges; });
-  testing::ScopedConnection b = manual.pageDistributionNotifier().addListener([&] { ++manualChanges; });
+  testing::ScopedConnection b =
+      manual.pageDistributionNotifier().addListener([&] { ++manualChanges; });
 
   handbook.rememberTab(PdfNavigationTabId::search);
   handbook.rememberPageDistribution(PdfPageDistribution::horizontalSingle);

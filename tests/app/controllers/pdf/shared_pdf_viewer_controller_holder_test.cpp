@@ -24,9 +24,8 @@ class CountingSearcher : public PdfTextSearcherHandle {
 class HolderTest : public ::testing::Test {
  protected:
   HolderTest() {
-    inFlightConnection_.emplace(holder.navigationInFlightChanged().addListener([this] {
-      inFlightReports.push_back(holder.navigationInFlight());
-    }));
+    inFlightConnection_.emplace(holder.navigationInFlightChanged().addListener(
+        [this] { inFlightReports.push_back(holder.navigationInFlight()); }));
   }
 
   SharedPdfViewerControllerHolder holder{std::make_unique<FakePdfViewer>()};
@@ -82,7 +81,8 @@ TEST_F(HolderTest, ReplacingTheSearcherDisposesTheOldOneOnlyWhenItChanges) {
   auto first = std::make_shared<CountingSearcher>();
   auto second = std::make_shared<CountingSearcher>();
   int notifications = 0;
-  testing::ScopedConnection c = holder.textSearcherListenable().addListener([&] { ++notifications; });
+  testing::ScopedConnection c =
+      holder.textSearcherListenable().addListener([&] { ++notifications; });
 
   holder.replaceTextSearcher(first);
   holder.replaceTextSearcher(first);
@@ -132,8 +132,8 @@ TEST(PdfViewerControllerHolders, OneHolderPerBookFromTheInstalledFactory) {
   EXPECT_EQ(&HandbookPdfViewerControllerHolder::navigationInFlightChanged(),
             &handbook.navigationInFlightChanged());
   EXPECT_EQ(sharedPdfViewerControllerHolders().size(), 2u);
-  EXPECT_EQ(made, (std::vector<PdfDocumentType>{PdfDocumentType::handbook,
-                                                PdfDocumentType::userManual}));
+  EXPECT_EQ(made,
+            (std::vector<PdfDocumentType>{PdfDocumentType::handbook, PdfDocumentType::userManual}));
 }
 
 TEST(PdfImageCacheBudget, SharedBudgetIs240MiBAndPerViewerIs140MiB) {
