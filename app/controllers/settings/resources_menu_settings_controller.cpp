@@ -1,0 +1,18 @@
+#include "app/controllers/settings/resources_menu_settings_controller.h"
+
+#include "app/controllers/settings/preference_keys.h"
+
+namespace vv {
+
+bool ResourcesMenuSettingsController::readInitialShowOpenLogsFolder(const PreferencesStore& store) {
+  return store.getBool(PreferenceKeys::resourcesMenuShowOpenLogsFolder).value_or(false);
+}
+
+Future<Unit> ResourcesMenuSettingsController::setShowOpenLogsFolder(bool value) {
+  if (value == _showOpenLogsFolder) return readyUnit();
+  _showOpenLogsFolder = value;
+  notifyListeners();
+  return _store.setBool(PreferenceKeys::resourcesMenuShowOpenLogsFolder, value);
+}
+
+}  // namespace vv

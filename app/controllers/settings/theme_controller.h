@@ -1,0 +1,34 @@
+#pragma once
+// The user's theme mode, kept under "settings.darkMode" (absent: follow the system).
+// UI thread only; listeners run synchronously on every change, before the store is written.
+
+#include "app/controllers/settings/theme_mode.h"
+#include "app/platform/async.h"
+#include "app/platform/change_notifier.h"
+#include "app/platform/preferences_store.h"
+
+namespace vv {
+
+class ThemeController : public ChangeNotifier {
+ public:
+  // `store` must outlive the controller.
+  ThemeController(ThemeMode initialMode, PreferencesStore& store)
+      : _mode(initialMode), _store(store) {}
+
+  // Absent: system; true: dark; false: light (a value of another type reads as absent).
+  static ThemeMode readInitialMode(const PreferencesStore& store);
+
+  ThemeMode mode() const { return _mode; }
+
+  // Dark when `dark`, else light; from system mode this always changes. An unchanged mode does
+  // nothing. Completes when the store has written.
+  Future<Unit> setDarkMode(bool dark);
+  // Back to following the system; removes the key.
+  Future<Unit> resetToFactoryDefaults();
+
+ private:
+  ThemeMode _mode;
+  PreferencesStore& _store;
+};
+
+}  // namespace vv

@@ -1,0 +1,19 @@
+#include "app/controllers/settings/web_resources_settings_controller.h"
+
+#include "app/controllers/settings/preference_keys.h"
+
+namespace vv {
+
+bool WebResourcesSettingsController::readInitialPlayVideosInFullScreen(
+    const PreferencesStore& store) {
+  return store.getBool(PreferenceKeys::webResourcesPlayVideosInFullScreen).value_or(false);
+}
+
+Future<Unit> WebResourcesSettingsController::setPlayVideosInFullScreen(bool value) {
+  if (value == _playVideosInFullScreen) return readyUnit();
+  _playVideosInFullScreen = value;
+  notifyListeners();
+  return _store.setBool(PreferenceKeys::webResourcesPlayVideosInFullScreen, value);
+}
+
+}  // namespace vv
