@@ -2,12 +2,12 @@
 // Recorded pages of one document, most recently used first, up to a fixed count. A render holds
 // its own reference, so an eviction never pulls a list from under a running render.
 
+#include <mupdf/fitz.h>
+
 #include <list>
 #include <memory>
 #include <mutex>
 #include <utility>
-
-#include <mupdf/fitz.h>
 
 namespace vv::mupdf {
 

@@ -7,9 +7,9 @@
 #include "pdf/api/pdf_open_error.h"
 #include "pdf/engine/destination_conversion.h"
 #include "pdf/engine/mupdf_calls.h"
-#include "pdf/engine/pdf_objects.h"
 #include "pdf/engine/page_text_assembler.h"
 #include "pdf/engine/pdf_file_check.h"
+#include "pdf/engine/pdf_objects.h"
 
 namespace vv::mupdf {
 namespace {
@@ -53,8 +53,7 @@ bool isValidRequest(const PdfRenderRequest& r) {
 
 }  // namespace
 
-std::shared_ptr<DocumentCore> DocumentCore::open(const std::string& path,
-                                                 int displayListCapacity) {
+std::shared_ptr<DocumentCore> DocumentCore::open(const std::string& path, int displayListCapacity) {
   if (auto error = checkPdfFile(path)) throw *error;
   fz_context* ctx = contextForOpen(path);
 
@@ -136,8 +135,8 @@ PdfRenderResult DocumentCore::render(const PdfRenderRequest& request, JobToken* 
     fz_cookie cookie{};
     CallError error;
     if (token) token->bindAbortFlag(&cookie.abort);
-    int outcome = renderDisplayList(threadContext(), list.get(), ctm, area, image->data(), &cookie,
-                                    &error);
+    int outcome =
+        renderDisplayList(threadContext(), list.get(), ctm, area, image->data(), &cookie, &error);
     if (token) token->unbindAbortFlag();
 
     if (outcome > 0 || (token && token->cancelled())) return cancelledRender();
@@ -243,8 +242,8 @@ PdfPageText DocumentCore::pageText(int page) {
     for (const fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
       TextLineGlyphs glyphs;
       for (const fz_stext_char* c = line->first_char; c; c = c->next) {
-        glyphs.push_back({static_cast<char32_t>(c->c),
-                          toPageSpace(fz_rect_from_quad(c->quad), pageBounds)});
+        glyphs.push_back(
+            {static_cast<char32_t>(c->c), toPageSpace(fz_rect_from_quad(c->quad), pageBounds)});
       }
       lines.push_back(std::move(glyphs));
     }

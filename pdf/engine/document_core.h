@@ -4,15 +4,15 @@
 // document itself (loading a page, recording it, links, outline) is serialised by the document
 // lock, so renders and text extraction of recorded pages run in parallel.
 
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <mupdf/fitz.h>
-#include <mupdf/pdf.h>
 
 #include "pdf/api/geometry.h"
 #include "pdf/api/pdf_link.h"

@@ -18,13 +18,18 @@ void JobToken::unbindAbortFlag() {
 void JobToken::cancel() {
   std::lock_guard lock(mutex_);
   cancelled_.store(true, std::memory_order_relaxed);
-  // MuPDF polls this plain int while it renders; a racy write is how its cookie is meant to be used.
+  // MuPDF polls this plain int while it renders; a racy write is how its cookie is meant to be
+  // used.
   if (abortFlag_) *static_cast<volatile int*>(abortFlag_) = 1;
 }
 
-void PooledJob::cancel() { pool_->cancel(*this); }
+void PooledJob::cancel() {
+  pool_->cancel(*this);
+}
 
-void PooledJob::setPriority(PdfPriority priority) { pool_->reprioritise(*this, priority); }
+void PooledJob::setPriority(PdfPriority priority) {
+  pool_->reprioritise(*this, priority);
+}
 
 JobPool::JobPool(int threadCount) {
   if (threadCount < 1) threadCount = 1;

@@ -47,7 +47,10 @@ class PooledJob : public PdfJobControl, public std::enable_shared_from_this<Pool
   using Drop = std::function<void()>;
 
   PooledJob(JobPool* pool, PdfPriority priority, std::uint64_t sequence, Run run, Drop drop)
-      : pool_(pool), priority_(priority), sequence_(sequence), run_(std::move(run)),
+      : pool_(pool),
+        priority_(priority),
+        sequence_(sequence),
+        run_(std::move(run)),
         drop_(std::move(drop)) {}
 
   void cancel() override;

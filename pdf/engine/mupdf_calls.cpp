@@ -17,7 +17,9 @@ void capture(fz_context* ctx, CallError* error) {
 fz_document* openPdfDocument(fz_context* ctx, const char* path, CallError* error) {
   pdf_document* doc = nullptr;
   fz_var(doc);
-  fz_try(ctx) { doc = pdf_open_document(ctx, path); }
+  fz_try(ctx) {
+    doc = pdf_open_document(ctx, path);
+  }
   fz_catch(ctx) {
     capture(ctx, error);
     return nullptr;
@@ -28,7 +30,9 @@ fz_document* openPdfDocument(fz_context* ctx, const char* path, CallError* error
 int needsPassword(fz_context* ctx, fz_document* doc, CallError* error) {
   int result = -1;
   fz_var(result);
-  fz_try(ctx) { result = fz_needs_password(ctx, doc) ? 1 : 0; }
+  fz_try(ctx) {
+    result = fz_needs_password(ctx, doc) ? 1 : 0;
+  }
   fz_catch(ctx) {
     capture(ctx, error);
     return -1;
@@ -39,7 +43,9 @@ int needsPassword(fz_context* ctx, fz_document* doc, CallError* error) {
 int countPages(fz_context* ctx, fz_document* doc, CallError* error) {
   int count = -1;
   fz_var(count);
-  fz_try(ctx) { count = fz_count_pages(ctx, doc); }
+  fz_try(ctx) {
+    count = fz_count_pages(ctx, doc);
+  }
   fz_catch(ctx) {
     capture(ctx, error);
     return -1;
@@ -54,7 +60,9 @@ int boundPage(fz_context* ctx, fz_document* doc, int page, fz_rect* bounds, Call
     loaded = fz_load_page(ctx, doc, page);
     *bounds = fz_bound_page(ctx, loaded);
   }
-  fz_always(ctx) { fz_drop_page(ctx, loaded); }
+  fz_always(ctx) {
+    fz_drop_page(ctx, loaded);
+  }
   fz_catch(ctx) {
     capture(ctx, error);
     return -1;
@@ -62,8 +70,7 @@ int boundPage(fz_context* ctx, fz_document* doc, int page, fz_rect* bounds, Call
   return 0;
 }
 
-fz_display_list* newPageDisplayList(fz_context* ctx, fz_document* doc, int page,
-                                    CallError* error) {
+fz_display_list* newPageDisplayList(fz_context* ctx, fz_document* doc, int page, CallError* error) {
   fz_page* loaded = nullptr;
   fz_display_list* list = nullptr;
   fz_var(loaded);
@@ -73,7 +80,9 @@ fz_display_list* newPageDisplayList(fz_context* ctx, fz_document* doc, int page,
     // Contents, annotations and widgets, as fz_run_page draws them.
     list = fz_new_display_list_from_page(ctx, loaded);
   }
-  fz_always(ctx) { fz_drop_page(ctx, loaded); }
+  fz_always(ctx) {
+    fz_drop_page(ctx, loaded);
+  }
   fz_catch(ctx) {
     capture(ctx, error);
     return nullptr;
@@ -112,7 +121,9 @@ fz_stext_page* newStextPage(fz_context* ctx, fz_display_list* list, CallError* e
   fz_var(page);
   fz_stext_options options{};
   options.flags = FZ_STEXT_PRESERVE_LIGATURES | FZ_STEXT_MEDIABOX_CLIP;
-  fz_try(ctx) { page = fz_new_stext_page_from_display_list(ctx, list, &options); }
+  fz_try(ctx) {
+    page = fz_new_stext_page_from_display_list(ctx, list, &options);
+  }
   fz_catch(ctx) {
     capture(ctx, error);
     return nullptr;

@@ -11,8 +11,12 @@ namespace {
 // MuPDF asks for its own locks by number; they live as long as the process.
 std::mutex gLocks[FZ_LOCK_MAX];
 
-void lockMutex(void*, int lock) { gLocks[lock].lock(); }
-void unlockMutex(void*, int lock) { gLocks[lock].unlock(); }
+void lockMutex(void*, int lock) {
+  gLocks[lock].lock();
+}
+void unlockMutex(void*, int lock) {
+  gLocks[lock].unlock();
+}
 
 fz_locks_context gLocksContext{nullptr, lockMutex, unlockMutex};
 
@@ -32,8 +36,12 @@ fz_context* newBaseContext(std::size_t storeBytes) {
   fz_context* ctx = fz_new_context(nullptr, &gLocksContext, storeBytes);
   if (!ctx) return nullptr;
   int failed = 0;
-  fz_try(ctx) { fz_register_document_handlers(ctx); }
-  fz_catch(ctx) { failed = 1; }
+  fz_try(ctx) {
+    fz_register_document_handlers(ctx);
+  }
+  fz_catch(ctx) {
+    failed = 1;
+  }
   if (failed) {
     fz_drop_context(ctx);
     return nullptr;
@@ -61,7 +69,9 @@ void initializeBaseContext(std::size_t storeBytes) {
   if (!gBase.load()) throw PdfError("The PDF engine could not be started.");
 }
 
-bool isBaseContextReady() { return gBase.load() != nullptr; }
+bool isBaseContextReady() {
+  return gBase.load() != nullptr;
+}
 
 fz_context* threadContext() {
   if (tThreadContext.ctx) return tThreadContext.ctx;

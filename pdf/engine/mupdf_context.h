@@ -3,9 +3,9 @@
 // every thread that calls MuPDF works through its own clone of it, made on first use and
 // dropped when the thread ends.
 
-#include <cstddef>
-
 #include <mupdf/fitz.h>
+
+#include <cstddef>
 
 namespace vv::mupdf {
 

@@ -32,8 +32,7 @@ PdfJobHandle MupdfDocument::loadLinks(
 PdfJobHandle MupdfDocument::loadOutline(
     std::function<void(PdfResult<std::vector<PdfOutlineNode>>)> callback) {
   return submitRead<std::vector<PdfOutlineNode>>(
-      pool_, PdfPriority::visible, [core = core_] { return core->outline(); },
-      std::move(callback));
+      pool_, PdfPriority::visible, [core = core_] { return core->outline(); }, std::move(callback));
 }
 
 PdfJobHandle MupdfDocument::loadPageText(int pageIndex, PdfPriority priority,

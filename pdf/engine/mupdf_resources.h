@@ -2,9 +2,9 @@
 // Owning pointers for MuPDF objects: each drops its object through the current thread's context,
 // so a resource may be released on any thread and on every path, exceptions included.
 
-#include <memory>
-
 #include <mupdf/fitz.h>
+
+#include <memory>
 
 #include "pdf/engine/mupdf_context.h"
 

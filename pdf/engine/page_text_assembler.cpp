@@ -9,7 +9,9 @@ bool isLineEndHyphen(char32_t c) {
   return c == U'-' || c == U'\u2010' || c == U'\u00AD';
 }
 
-bool isLetter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)); }
+bool isLetter(char32_t c) {
+  return u_isalpha(static_cast<UChar32>(c));
+}
 
 // A line ending in letter + hyphen, followed by a line that starts with a letter, carries the first
 // part of a word broken across the two lines.

@@ -44,7 +44,9 @@ void PdfEngine::initialize(const PdfEngineOptions& options) {
   gRuntime.store(new EngineRuntime{JobPool(threads), options.displayListsPerDocument});
 }
 
-bool PdfEngine::isInitialized() { return gRuntime.load() != nullptr; }
+bool PdfEngine::isInitialized() {
+  return gRuntime.load() != nullptr;
+}
 
 std::shared_ptr<PdfDocument> PdfEngine::open(const std::string& path) {
   EngineRuntime& r = runtime(path);

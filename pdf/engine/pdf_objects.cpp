@@ -60,7 +60,9 @@ void readAction(fz_context* ctx, pdf_document* doc, pdf_obj* action, RawLink* li
 
 }  // namespace
 
-pdf_document* asPdf(fz_context* ctx, fz_document* doc) { return pdf_specifics(ctx, doc); }
+pdf_document* asPdf(fz_context* ctx, fz_document* doc) {
+  return pdf_specifics(ctx, doc);
+}
 
 int countAnnotations(fz_context* ctx, pdf_document* doc, int page, CallError* error) {
   int count = -1;
@@ -140,15 +142,17 @@ int readOutlineItem(fz_context* ctx, pdf_document* doc, pdf_obj* item, RawOutlin
   return 0;
 }
 
-int readNamedDestination(fz_context* ctx, pdf_document* doc, const char* name,
-                         RawDestination* dest, CallError* error) {
+int readNamedDestination(fz_context* ctx, pdf_document* doc, const char* name, RawDestination* dest,
+                         CallError* error) {
   pdf_obj* needle = nullptr;
   fz_var(needle);
   fz_try(ctx) {
     needle = pdf_new_text_string(ctx, name);
     readDestinationInto(ctx, doc, needle, dest);
   }
-  fz_always(ctx) { pdf_drop_obj(ctx, needle); }
+  fz_always(ctx) {
+    pdf_drop_obj(ctx, needle);
+  }
   fz_catch(ctx) {
     capture(ctx, error);
     return -1;
@@ -156,6 +160,8 @@ int readNamedDestination(fz_context* ctx, pdf_document* doc, const char* name,
   return 0;
 }
 
-int objectNumber(fz_context* ctx, pdf_obj* obj) { return pdf_to_num(ctx, obj); }
+int objectNumber(fz_context* ctx, pdf_obj* obj) {
+  return pdf_to_num(ctx, obj);
+}
 
 }  // namespace vv::mupdf

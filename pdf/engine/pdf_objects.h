@@ -47,8 +47,8 @@ pdf_obj* firstOutlineItem(fz_context* ctx, pdf_document* doc, CallError* error);
 int readOutlineItem(fz_context* ctx, pdf_document* doc, pdf_obj* item, RawOutlineItem* out,
                     CallError* error);
 // Looks a named destination up. 0 on success (dest->pageIndex < 0 when unknown), -1 on failure.
-int readNamedDestination(fz_context* ctx, pdf_document* doc, const char* name,
-                         RawDestination* dest, CallError* error);
+int readNamedDestination(fz_context* ctx, pdf_document* doc, const char* name, RawDestination* dest,
+                         CallError* error);
 // Object number of an outline item, to notice cycles in damaged files.
 int objectNumber(fz_context* ctx, pdf_obj* obj);
 

@@ -108,8 +108,8 @@ int BookWriter::heading(int level, const std::string& text, const std::string& d
   ensureSpace(size * 2 + 2 * kBodyLeading);
   if (level > 1 && y_ > kMargin) space(size * 0.8);
 
-  std::string attributes = "name=" + quoted(destName) + " x=" + std::to_string(kMargin) +
-                           " y=" + std::to_string(y_);
+  std::string attributes =
+      "name=" + quoted(destName) + " x=" + std::to_string(kMargin) + " y=" + std::to_string(y_);
   cairo_tag_begin(cr_->cobj(), CAIRO_TAG_DEST, attributes.c_str());
   cairo_tag_end(cr_->cobj(), CAIRO_TAG_DEST);
   cr_->set_source_rgb(0.16, 0.20, 0.38);
@@ -164,9 +164,9 @@ void BookWriter::caption(const std::string& text) {
   y_ += kBodyLeading * 1.5;
 }
 
-void BookWriter::figure(double height,
-                        const std::function<void(const Cairo::RefPtr<Cairo::Context>&, double,
-                                                 double, double)>& draw) {
+void BookWriter::figure(
+    double height,
+    const std::function<void(const Cairo::RefPtr<Cairo::Context>&, double, double, double)>& draw) {
   ensureSpace(height + 2 * kBodyLeading);
   cr_->save();
   draw(cr_, kMargin, y_, contentWidth());

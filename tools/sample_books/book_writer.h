@@ -56,7 +56,7 @@ class BookWriter {
   void caption(const std::string& text);
   // Reserves `height` points and lets `draw` paint into (x, y, width, height).
   void figure(double height, const std::function<void(const Cairo::RefPtr<Cairo::Context>&,
-                                                        double x, double y, double width)>& draw);
+                                                      double x, double y, double width)>& draw);
 
   int pageCount() const { return pageNumber_; }
   double contentWidth() const { return size_.width - 2 * kMargin; }

@@ -22,11 +22,11 @@ struct Chapter {
 
 // Scales and figures drawn on the staff (steps from the bottom line).
 const std::vector<std::vector<StaffNote>> kFigures = {
-    {{-2}, {-1}, {0}, {1}, {2}, {3}, {4}, {5}},                      // C major
-    {{3}, {4}, {5}, {6}, {7}, {8, 1}, {9, 1}, {10}},                 // A melodic minor
-    {{-2}, {0}, {2}, {4}, {6}, {8}},                                 // stacked thirds
-    {{-2}, {2}, {-1, -1}, {3}, {0}, {4, 1}, {1}, {5}},               // intervals
-    {{-2}, {-1}, {0}, {2}, {3}, {5}, {6}},                           // pentatonic and more
+    {{-2}, {-1}, {0}, {1}, {2}, {3}, {4}, {5}},                       // C major
+    {{3}, {4}, {5}, {6}, {7}, {8, 1}, {9, 1}, {10}},                  // A melodic minor
+    {{-2}, {0}, {2}, {4}, {6}, {8}},                                  // stacked thirds
+    {{-2}, {2}, {-1, -1}, {3}, {0}, {4, 1}, {1}, {5}},                // intervals
+    {{-2}, {-1}, {0}, {2}, {3}, {5}, {6}},                            // pentatonic and more
     {{0, -1}, {2}, {4, 1}, {1}, {3, -1}, {5}, {7, 1}, {6}, {8, -1}},  // a row fragment
 };
 
@@ -50,7 +50,8 @@ std::vector<Chapter> chapters() {
        {{"in~ter~val", "per~fect fifth", "major third", "minor sixth", "tri~tone", "uni~son",
          "com~pound in~ter~val", "in~ver~sion"}},
        {{"Counting Intervals", {"Generic Size", "Semitone Counts"}},
-        {"Quality of Intervals", {"Perfect Intervals", "Major and Minor", "Augmented and Diminished"}},
+        {"Quality of Intervals",
+         {"Perfect Intervals", "Major and Minor", "Augmented and Diminished"}},
         {"Inversion of Intervals", {"The Rule of Nine", "Complements"}},
         {"Consonance and Dissonance", {"Stable Sonorities", "Tension and Release"}}}},
       {"Triads and Chords",
@@ -74,8 +75,8 @@ std::vector<Chapter> chapters() {
         {"Modal Mixture", {"Borrowed Chords", "The Flat Sixth"}},
         {"Modes of Melodic Minor", {"Lydian Dominant", "The Altered Scale"}}}},
       {"Harmony in Motion",
-       {{"ca~dence", "authentic ca~dence", "half ca~dence", "de~cep~tive ca~dence",
-         "pivot chord", "voice lead~ing", "sus~pen~sion"}},
+       {{"ca~dence", "authentic ca~dence", "half ca~dence", "de~cep~tive ca~dence", "pivot chord",
+         "voice lead~ing", "sus~pen~sion"}},
        {{"Cadences", {"Authentic and Plagal", "Half and Deceptive"}},
         {"Functional Harmony", {"Tonic, Dominant, Predominant", "Secondary Dominants"}},
         {"Modulation", {"Pivot Chords", "Direct Modulation"}},
@@ -87,8 +88,8 @@ std::vector<Chapter> chapters() {
         {"Syncopation", {"Off-Beat Accents", "Ties Across the Bar"}},
         {"Polyrhythm", {"Three Against Two", "Hemiola"}}}},
       {"Series and Rows",
-       {{"tone row", "pitch class", "ret~ro~grade", "in~ver~sion", "row matrix",
-         "trans~po~si~tion", "se~ri~al~ism"}},
+       {{"tone row", "pitch class", "ret~ro~grade", "in~ver~sion", "row matrix", "trans~po~si~tion",
+         "se~ri~al~ism"}},
        {{"Twelve-Tone Rows", {"Building a Row", "Pitch Classes"}},
         {"Transformations of a Row", {"Retrograde and Inversion", "Transposition"}},
         {"The Row Matrix", {"Filling the Matrix", "Reading the Matrix"}},
@@ -112,19 +113,20 @@ void writeContents(BookWriter& book, const std::vector<Chapter>& all) {
   book.startPage();
   book.heading(1, "Contents", "contents", BookWriter::kOutlineRoot);
   for (size_t c = 0; c < all.size(); ++c) {
-    book.linkLine(std::to_string(c + 1) + ".", all[c].title,
+    book.linkLine(std::to_string(c + 1), all[c].title,
                   "dest='chapter-" + std::to_string(c + 1) + "'");
     for (size_t s = 0; s < all[c].sections.size(); ++s) {
       book.linkLine("      " + std::to_string(c + 1) + "." + std::to_string(s + 1),
                     all[c].sections[s].title, "dest='" + sectionDest(c, s) + "'");
     }
   }
-  book.linkLine(std::to_string(all.size() + 1) + ".", "Further Reading", "dest='further-reading'");
+  book.linkLine(std::to_string(all.size() + 1), "Further Reading", "dest='further-reading'");
 }
 
-void writeFurtherReading(BookWriter& book, Prose& prose, int outlineRoot) {
+void writeFurtherReading(BookWriter& book, Prose& prose, int number) {
   book.startPage();
-  book.heading(1, "Further Reading", "further-reading", outlineRoot);
+  book.heading(1, std::to_string(number) + "  Further Reading", "further-reading",
+               BookWriter::kOutlineRoot);
   book.paragraph(prose.paragraph(Topic{}, 4));
   book.linkLine("Course web site:", "https://course.velvarine.example/theory",
                 "uri='https://course.velvarine.example/theory'");
@@ -159,14 +161,14 @@ void writeHandbook(const std::string& path, const std::string& version) {
     for (size_t s = 0; s < chapter.sections.size(); ++s) {
       const Section& section = chapter.sections[s];
       std::string sectionNumber = chapterNumber + "." + std::to_string(s + 1);
-      int sectionOutline = book.heading(2, sectionNumber + "  " + section.title,
-                                        sectionDest(c, s), chapterOutline);
+      int sectionOutline =
+          book.heading(2, sectionNumber + "  " + section.title, sectionDest(c, s), chapterOutline);
       book.paragraph(prose.paragraph(chapter.topic, 4));
 
       for (size_t u = 0; u < section.subsections.size(); ++u) {
         std::string number = sectionNumber + "." + std::to_string(u + 1);
-        book.heading(3, number + "  " + section.subsections[u],
-                     "subsection-" + number, sectionOutline);
+        book.heading(3, number + "  " + section.subsections[u], "subsection-" + number,
+                     sectionOutline);
         int paragraphs = 6 + static_cast<int>(prose.pick(4));
         for (int p = 0; p < paragraphs; ++p) {
           book.paragraph(prose.paragraph(chapter.topic, 4 + static_cast<int>(prose.pick(3))));
@@ -183,8 +185,9 @@ void writeHandbook(const std::string& path, const std::string& version) {
       }
       // A cross-reference to the next section, or to the next chapter after the last one.
       if (s + 1 < chapter.sections.size()) {
-        book.linkLine("See also", "Section " + chapterNumber + "." + std::to_string(s + 2) + ", " +
-                                      chapter.sections[s + 1].title,
+        book.linkLine("See also",
+                      "Section " + chapterNumber + "." + std::to_string(s + 2) + ", " +
+                          chapter.sections[s + 1].title,
                       "dest='" + sectionDest(c, s + 1) + "'");
       } else if (c + 1 < all.size()) {
         book.linkLine("Continue with", "Chapter " + std::to_string(c + 2) + ", " + all[c + 1].title,
@@ -192,7 +195,7 @@ void writeHandbook(const std::string& path, const std::string& version) {
       }
     }
   }
-  writeFurtherReading(book, prose, BookWriter::kOutlineRoot);
+  writeFurtherReading(book, prose, static_cast<int>(all.size()) + 1);
   book.finish();
 }
 

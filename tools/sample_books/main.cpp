@@ -33,9 +33,8 @@ int main(int argc, char** argv) {
       std::filesystem::path partial = folder / (std::string(book.name) + ".pdf.partial");
       book.write(partial.string(), version);
       std::filesystem::rename(partial, pdf);
-      vv::samples::writeManifest(pdf.string(),
-                                 (folder / (std::string(book.name) + ".manifest.json")).string(),
-                                 version);
+      vv::samples::writeManifest(
+          pdf.string(), (folder / (std::string(book.name) + ".manifest.json")).string(), version);
     }
   } catch (const std::exception& e) {
     std::cerr << "sample-book-generator: " << e.what() << '\n';

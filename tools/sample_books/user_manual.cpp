@@ -30,8 +30,8 @@ const std::vector<ManualChapter> kChapters = {
 };
 
 // Chapters open on pages of these sizes in turn; a chapter's further pages keep its size.
-const std::vector<PageSize> kChapterSizes = {pages::kA4,     pages::kA4Landscape, pages::kLetter,
-                                             pages::kA5,     pages::kLegal,       pages::kA5Landscape};
+const std::vector<PageSize> kChapterSizes = {pages::kA4, pages::kA4Landscape, pages::kLetter,
+                                             pages::kA5, pages::kLegal,       pages::kA5Landscape};
 
 }  // namespace
 
