@@ -2,6 +2,8 @@
 // GTK for the theme and icon tests: gtk and gtkmm initialised once per program, a bounded main
 // loop runner (the limit only guards against a hang), and widget snapshots.
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gdkmm/pixbuf.h>
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
@@ -38,20 +40,22 @@ inline void drain() {
   }
 }
 
-// Shows `widget` in an offscreen window and returns what it drew.
+// Lays `widget` out in an offscreen window and returns what the widget alone draws, on a
+// transparent background.
 inline Glib::RefPtr<Gdk::Pixbuf> snapshot(Gtk::Widget& widget) {
   Gtk::OffscreenWindow window;
   window.add(widget);
   window.show_all();
-  bool drawn = false;
-  auto connection = window.signal_damage_event().connect([&](GdkEventExpose*) {
-    drawn = true;
-    return false;
-  });
-  runUntil([&] { return drawn || window.get_pixbuf(); }, std::chrono::seconds(10));
+  runUntil([&] { return widget.get_realized() && widget.get_allocated_width() > 1; },
+           std::chrono::seconds(10));
   drain();
-  auto pixbuf = window.get_pixbuf();
-  connection.disconnect();
+  const int width = widget.get_allocated_width();
+  const int height = widget.get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(widget.gobj(), cr->cobj());
+  surface->flush();
+  auto pixbuf = Gdk::Pixbuf::create(Cairo::RefPtr<Cairo::Surface>(surface), 0, 0, width, height);
   window.remove();
   return pixbuf;
 }
