@@ -6,29 +6,29 @@ namespace vv {
 namespace {
 
 AppDestination make(std::string title, char32_t glyph, bool mirrored, bool visible,
-                    bool startsGroup, bool underConstruction, std::string actionName,
+                    bool startsGroup, bool underConstruction, AppAction::Value action,
                     std::string label = {}) {
   IconGlyph icon{glyph, mirrored, false};
   if (label.empty()) label = title;
   return {std::move(title), icon,        icon.asFilled(),   std::move(label),
-          visible,          startsGroup, underConstruction, std::move(actionName)};
+          visible,          startsGroup, underConstruction, action};
 }
 
 }  // namespace
 
 const std::vector<AppDestination>& appDestinations() {
   static const std::vector<AppDestination> destinations = {
-      make("Velvarine", 0xE9B2, false, true, false, false, "home", "Home"),
-      make("Scales", 0xFFFD8, false, true, true, true, "scales"),
-      make("Root Cycles", 0xF854, false, true, false, true, "rootCycles"),
-      make("Series", 0xE40A, false, true, false, true, "series"),
-      make("Equivalent ICs", 0xE1B8, false, true, false, true, "equivalentIcs"),
-      make("3p ICs & Scales", 0xF46C, true, true, false, true, "threePIcsAndScales"),
-      make("3p ICs Matrices", 0xE3EC, false, true, false, true, "threePIcsMatrices"),
-      make("Sketch", 0xE745, false, true, false, true, "sketch"),
-      make("Resources", 0xE250, false, true, true, false, "resources"),
-      make("Settings", 0xE8B8, false, true, false, false, "settings"),
-      make("Quit Application", 0xE879, true, false, true, false, "quit"),
+      make("Velvarine", 0xE9B2, false, true, false, false, AppAction::home, "Home"),
+      make("Scales", 0xFFFD8, false, true, true, true, AppAction::scales),
+      make("Root Cycles", 0xF854, false, true, false, true, AppAction::rootCycles),
+      make("Series", 0xE40A, false, true, false, true, AppAction::series),
+      make("Equivalent ICs", 0xE1B8, false, true, false, true, AppAction::equivalentIcs),
+      make("3p ICs & Scales", 0xF46C, true, true, false, true, AppAction::threePIcsAndScales),
+      make("3p ICs Matrices", 0xE3EC, false, true, false, true, AppAction::threePIcsMatrices),
+      make("Sketch", 0xE745, false, true, false, true, AppAction::sketch),
+      make("Resources", 0xE250, false, true, true, false, AppAction::resources),
+      make("Settings", 0xE8B8, false, true, false, false, AppAction::settings),
+      make("Quit Application", 0xE879, true, false, true, false, AppAction::quit),
   };
   return destinations;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/navigation/icon_glyph.h"
+#include "app/shortcuts/app_action.h"
 
 namespace vv {
 
@@ -15,9 +16,9 @@ struct AppDestination {
   IconGlyph selectedIcon;  // the same glyph, filled
   std::string label;       // main-menu entry
   bool visible = true;
-  bool startsGroup = false;        // a divider above its entry
-  bool underConstruction = false;  // placeholder page; entry disabled, action unhandled
-  std::string actionName;          // name of its `AppAction`, e.g. "home"
+  bool startsGroup = false;                   // a divider above its entry
+  bool underConstruction = false;             // placeholder page; entry disabled, action unhandled
+  AppAction::Value action = AppAction::home;  // the action that opens it
 };
 
 inline constexpr int kHomeDestinationIndex = 0;

@@ -12,7 +12,7 @@ constexpr const char* kAssistantIdentifier = "velvarine-theory";
 ResourcesSubDestination web(int index, std::string label, ResourcesIcon icon,
                             ResourcesIcon selectedIcon, int webIndex, std::string url,
                             std::string unavailableTitle, std::string unavailableMessage,
-                            std::string actionName) {
+                            AppAction::Value action) {
   return {index,
           label,
           label,
@@ -20,13 +20,13 @@ ResourcesSubDestination web(int index, std::string label, ResourcesIcon icon,
           std::move(selectedIcon),
           ResourcesWebViewContent{webIndex, std::move(url), std::move(unavailableTitle),
                                   std::move(unavailableMessage)},
-          std::move(actionName)};
+          action};
 }
 
 ResourcesSubDestination other(int index, std::string label, IconGlyph icon, bool filledWhenSelected,
-                              ResourcesContent content, std::string actionName) {
+                              ResourcesContent content, AppAction::Value action) {
   IconGlyph selected = filledWhenSelected ? icon.asFilled() : icon;
-  return {index, label, label, icon, selected, std::move(content), std::move(actionName)};
+  return {index, label, label, icon, selected, std::move(content), action};
 }
 
 IconGlyph glyph(char32_t codePoint, bool mirrored = false) {
@@ -49,33 +49,34 @@ const std::vector<ResourcesSubDestination>& resourcesSubDestinations() {
     std::vector<ResourcesSubDestination> list;
     list.push_back(web(0, "The Quillon", quillon, quillon, 103, community + "/quillon",
                        "The Quillon is unavailable",
-                       "Velvarine couldn't load The Quillon right now.", "quillon"));
+                       "Velvarine couldn't load The Quillon right now.", AppAction::quillon));
     list.push_back(web(1, "Quillon's Classroom", glyph(0xF233), glyph(0xF233).asFilled(), 100,
                        community + "/quillon/classroom", "Quillon's Classroom is unavailable",
                        "Velvarine couldn't load Quillon's Classroom right now.",
-                       "quillonClassroom"));
+                       AppAction::quillonClassroom));
     list.push_back(web(2, "The Brenmoor", dravelin, dravelin, 104, course + "/dashboard",
                        "The Brenmoor is unavailable",
-                       "Velvarine couldn't load The Brenmoor right now.", "brenmoor"));
-    list.push_back(web(3, "Dravelin Course", glyph(0xE80C), glyph(0xE80C).asFilled(), 101,
-                       course + "/interval/dravelin_course_index.html",
-                       "Dravelin Course is unavailable",
-                       "Velvarine couldn't load the Dravelin Course right now.", "dravelinCourse"));
+                       "Velvarine couldn't load The Brenmoor right now.", AppAction::brenmoor));
+    list.push_back(
+        web(3, "Dravelin Course", glyph(0xE80C), glyph(0xE80C).asFilled(), 101,
+            course + "/interval/dravelin_course_index.html", "Dravelin Course is unavailable",
+            "Velvarine couldn't load the Dravelin Course right now.", AppAction::dravelinCourse));
     list.push_back(web(4, "Pennochar Concepts", glyph(0xE92C), glyph(0xE92C).asFilled(), 105,
                        course + "/courses/pennochar/", "Pennochar Concepts is unavailable",
                        "Velvarine couldn't load Pennochar Concepts right now.",
-                       "pennocharConcepts"));
-    list.push_back(web(5, "AI Assistant", glyph(0xF06C), glyph(0xF06C).asFilled(), 102,
-                       assistant + "/" + kAssistantIdentifier + "/help",
-                       "AI Assistant is unavailable",
-                       "Velvarine couldn't load the AI Assistant right now.", "aiAssistant"));
+                       AppAction::pennocharConcepts));
+    list.push_back(
+        web(5, "AI Assistant", glyph(0xF06C), glyph(0xF06C).asFilled(), 102,
+            assistant + "/" + kAssistantIdentifier + "/help", "AI Assistant is unavailable",
+            "Velvarine couldn't load the AI Assistant right now.", AppAction::aiAssistant));
     list.push_back(other(6, "The Orvalis Handbook", glyph(0xEA19, true), true,
-                         ResourcesPdfContent{PdfDocumentType::handbook}, "handbook"));
+                         ResourcesPdfContent{PdfDocumentType::handbook}, AppAction::handbook));
     list.push_back(other(7, "User's Manual", glyph(0xF539), false,
-                         ResourcesPdfContent{PdfDocumentType::userManual}, "userManual"));
+                         ResourcesPdfContent{PdfDocumentType::userManual}, AppAction::userManual));
     list.push_back(other(8, "Open Logs Folder", glyph(0xEEEF), false, ResourcesActionContent{},
-                         "openLogsFolder"));
-    list.push_back(other(9, "Support", glyph(0xF0E2), false, ResourcesSupportContent{}, "support"));
+                         AppAction::openLogsFolder));
+    list.push_back(
+        other(9, "Support", glyph(0xF0E2), false, ResourcesSupportContent{}, AppAction::support));
     return list;
   }();
   return entries;

@@ -7,6 +7,7 @@
 
 #include "app/models/pdf_document_type.h"
 #include "app/navigation/icon_glyph.h"
+#include "app/shortcuts/app_action.h"
 
 namespace vv {
 
@@ -51,7 +52,7 @@ struct ResourcesSubDestination {
   ResourcesIcon icon;
   ResourcesIcon selectedIcon;
   ResourcesContent content;
-  std::string actionName;  // name of its `AppAction`, e.g. "handbook"
+  AppAction::Value action = AppAction::handbook;  // the action that opens it
 };
 
 inline constexpr int kResourcesHandbookIndex = 6;

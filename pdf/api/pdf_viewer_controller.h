@@ -11,7 +11,6 @@
 #include <sigc++/sigc++.h>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <optional>
 #include <vector>

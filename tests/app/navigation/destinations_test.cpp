@@ -24,6 +24,8 @@ TEST(AppDestinations, RootListHasElevenEntriesWithQuitLastAndHidden) {
     EXPECT_EQ(list[i].underConstruction, i >= 1 && i <= 7) << i;
     EXPECT_EQ(list[i].startsGroup, i == 1 || i == 8 || i == 10) << i;
   }
+  EXPECT_EQ(list[kQuitDestinationIndex].action, AppAction::quit);
+  EXPECT_EQ(list[5].action, AppAction::threePIcsAndScales);
   EXPECT_TRUE(list[5].icon.mirrored);
   EXPECT_TRUE(list[10].icon.mirrored);
 }
@@ -70,6 +72,9 @@ TEST(ResourcesSubDestinations, TenEntriesInMenuOrder) {
             PdfDocumentType::userManual);
   EXPECT_TRUE(std::holds_alternative<ResourcesActionContent>(list[8].content));
   EXPECT_TRUE(std::holds_alternative<ResourcesSupportContent>(list[9].content));
+  EXPECT_EQ(list[0].action, AppAction::quillon);
+  EXPECT_EQ(list[7].action, AppAction::userManual);
+  EXPECT_EQ(list[8].action, AppAction::openLogsFolder);
 }
 
 TEST(ResourcesSubDestinations, WebContentKeepsFixedPathsAndTexts) {
