@@ -1,0 +1,40 @@
+#pragma once
+// Opens the program's preferences store once per process. Every part of the start-up that "opens
+// the preferences store" gets the same store, so in-memory values never diverge (GTK-free).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/platform/async.h"
+#include "app/platform/preferences_store.h"
+#include "app/platform/scheduler.h"
+
+namespace vv {
+
+class PreferencesStoreOpener {
+ public:
+  // Opens the store; blocking, run on a worker thread.
+  using OpenFunction = std::function<std::shared_ptr<PreferencesStore>()>;
+
+  PreferencesStoreOpener(OpenFunction open, Scheduler& scheduler);
+
+  // The store, opened on first use; the same store on every later call (also while the first
+  // opening is still under way). A failed opening is tried again on the next call. The store
+  // lives as long as the opener.
+  Future<PreferencesStore*> open();
+
+  // The program's opener: a FilePreferencesStore at preferences.json in the configuration
+  // directory ($XDG_CONFIG_HOME/velvarine). Lives until the process ends.
+  static PreferencesStoreOpener& program();
+  static std::string programStorePath();
+
+ private:
+  OpenFunction openFunction_;
+  Scheduler& scheduler_;
+  std::shared_ptr<PreferencesStore> store_;
+  std::optional<Future<PreferencesStore*>> opening_;
+};
+
+}  // namespace vv
