@@ -2,7 +2,6 @@
 // One key combination: a logical key plus the meta, control, alt and shift flags. An immutable
 // value with a display label and a stored form (the JSON object kept in the preferences).
 
-#include <array>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
