@@ -105,6 +105,14 @@ separator, .divider {
 }
 .snackbar button:hover { background-color: alpha(@inverse_primary, 0.08); }
 
+/* ---- Icon font ---------------------------------------------------------------------------- */
+.material-icon { color: @on_surface_variant; }
+.material-icon:disabled { color: @disabled_content; }
+button .material-icon, .navigation-item .material-icon, .rail-item .material-icon,
+.title-bar .material-icon, .chip .material-icon, .snackbar .material-icon, tooltip .material-icon {
+  color: inherit;
+}
+
 /* ---- Text ------------------------------------------------------------------------------ */
 label { color: inherit; }
 label.dim-label, .dim-label { color: @on_surface_variant; opacity: 1; }
@@ -340,9 +348,11 @@ button.icon.compact { min-width: 32px; min-height: 32px; padding: 0; border-radi
 }
 
 /* ---- Switches and check boxes ---------------------------------------------------------- */
+/* Track 52×32 with a 2-px outline. GTK gives the slider half of the track, so the margins
+   place a 16-px handle (off) and a 24-px handle (on) 8 and 4 px from the track's ends. */
 switch {
-  min-width: 52px;
-  min-height: 32px;
+  min-width: 48px;
+  min-height: 28px;
   border-radius: 16px;
   border: 2px solid @outline;
   background-color: @surface_container_highest;
@@ -357,7 +367,7 @@ switch image { color: transparent; -gtk-icon-transform: scale(0); }
 switch slider {
   min-width: 16px;
   min-height: 16px;
-  margin: 6px;
+  margin: 6px 2px 6px 6px;
   border-radius: 12px;
   border: none;
   background-color: @outline;
@@ -372,7 +382,7 @@ switch:checked {
 switch:checked slider {
   min-width: 24px;
   min-height: 24px;
-  margin: 2px;
+  margin: 2px 2px 2px -2px;
   background-color: @on_primary;
 }
 switch:checked:hover slider { background-color: @primary_container; }
@@ -434,7 +444,7 @@ entry.error, entry.warning { border-color: @error; color: @on_surface; caret-col
 entry image { color: @on_surface_variant; }
 entry progress { border-color: @primary; background-color: transparent; background-image: none; }
 
-entry.search-field, .search-field entry, entry.search {
+entry.search-field, entry.search {
   min-height: 40px;
   padding: 0 16px;
   border-radius: 20px;
@@ -445,14 +455,26 @@ entry.search-field, .search-field entry, entry.search {
 entry.search-field:hover, entry.search:hover {
   background-color: mix(@surface_container_high, @on_surface, 0.08);
 }
-entry.search-field:focus, entry.search:focus {
-  box-shadow: inset 0 0 0 2px @primary;
-}
+entry.search-field:focus, entry.search:focus { box-shadow: inset 0 0 0 2px @primary; }
+/* A pill holding an icon, a borderless entry, a counter and small icon buttons. */
 .search-field {
-  border-radius: 20px;
+  min-height: 44px;
+  padding: 0 4px 0 16px;
+  border-radius: 22px;
   background-color: @surface_container_high;
   color: @on_surface;
 }
+.search-field:hover { background-color: mix(@surface_container_high, @on_surface, 0.08); }
+.search-field entry, .search-field entry:focus, .search-field entry:hover {
+  min-height: 40px;
+  padding: 0 8px;
+  border: none;
+  background-color: transparent;
+  box-shadow: none;
+  font-size: 16px;
+}
+.search-field > .material-icon { color: alpha(@on_surface, 0.6); }
+.search-field label { color: @on_surface_variant; font-size: 12px; }
 
 spinbutton button {
   min-width: 32px;
@@ -646,13 +668,6 @@ infobar.info > revealer > box, infobar.question > revealer > box {
   color: @on_secondary_container;
 }
 
-/* ---- Icon font ---------------------------------------------------------------------------- */
-.material-icon { color: @on_surface_variant; }
-.material-icon:disabled { color: @disabled_content; }
-button .material-icon, .navigation-item .material-icon, .rail-item .material-icon,
-.title-bar .material-icon, .chip .material-icon, .snackbar .material-icon, tooltip .material-icon {
-  color: inherit;
-}
 )css";
 }
 
