@@ -20,18 +20,6 @@ bool hasMultiCharacterFolding(char32_t codePoint) {
 
 }  // namespace
 
-void forEachCodePoint(std::u16string_view text,
-                      const std::function<void(char32_t, size_t, size_t)>& visit) {
-  const int32_t length = static_cast<int32_t>(text.size());
-  int32_t i = 0;
-  while (i < length) {
-    const int32_t start = i;
-    UChar32 c;
-    U16_NEXT(text.data(), i, length, c);
-    visit(static_cast<char32_t>(c), static_cast<size_t>(start), static_cast<size_t>(i));
-  }
-}
-
 void appendCodePoint(std::u16string& out, char32_t codePoint) {
   if (codePoint > 0xFFFF) {
     out.push_back(static_cast<char16_t>(U16_LEAD(codePoint)));
