@@ -52,7 +52,9 @@ std::optional<fs::path> executableDirectory() {
 }  // namespace
 
 std::optional<std::string> registerIconFont(const std::string& path) {
-  const std::string canonical = fs::weakly_canonical(path).string();
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(path, error);
+  const std::string canonical = error ? path : resolved.string();
   if (auto known = registeredFamilies().find(canonical); known != registeredFamilies().end()) {
     return known->second;
   }
