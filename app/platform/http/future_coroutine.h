@@ -6,6 +6,11 @@
 //
 // Coroutine parameters are taken by value: a reference would dangle across the first suspension.
 // `co_await` is not allowed inside a catch handler; keep the error and act on it after the block.
+//
+// Only named futures can be awaited (`auto f = work(); auto v = co_await f;`). GCC 12 destroys
+// temporaries of a co_await full-expression twice when the coroutine suspends in it (a lambda
+// capturing a string is enough to corrupt the heap), so the awaiter holds no owning object and
+// awaiting a temporary future does not compile.
 
 #include <coroutine>
 #include <exception>
@@ -17,18 +22,18 @@ namespace vv {
 
 template <class T>
 struct FutureAwaiter {
-  Future<T> future;
+  Future<T>* future;  // the awaited local, alive in the coroutine frame
 
-  bool await_ready() const noexcept { return future.isDone(); }
+  bool await_ready() const noexcept { return future->isDone(); }
   void await_suspend(std::coroutine_handle<> handle) const {
-    future.whenDone([handle](const Future<T>&) { handle.resume(); });
+    future->whenDone([handle](const Future<T>&) { handle.resume(); });
   }
-  T await_resume() const { return future.get(); }
+  T await_resume() const { return future->get(); }
 };
 
 template <class T>
-FutureAwaiter<T> operator co_await(Future<T> future) {
-  return FutureAwaiter<T>{std::move(future)};
+FutureAwaiter<T> operator co_await(Future<T>& future) {
+  return FutureAwaiter<T>{&future};
 }
 
 namespace detail {

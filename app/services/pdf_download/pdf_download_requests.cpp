@@ -1,0 +1,148 @@
+// PdfDownloadService: opening and sending requests, aborting, and the remote manifest.
+
+#include <cctype>
+
+#include "app/platform/http/future_coroutine.h"
+#include "app/platform/http/utf8.h"
+#include "app/services/pdf_download/pdf_download_exception.h"
+#include "app/services/pdf_download/pdf_download_log.h"
+#include "app/services/pdf_download/pdf_download_service.h"
+
+namespace vv {
+
+namespace {
+// Hands the body on only for status 200; other answers end the exchange after the head.
+class OkStatusGate : public HttpBodySink {
+ public:
+  explicit OkStatusGate(std::shared_ptr<HttpBodySink> inner) : inner_(std::move(inner)) {}
+  bool onResponse(const HttpResponseHead& head) override {
+    passed_ = head.status == 200;
+    return passed_ && inner_->onResponse(head);
+  }
+  bool onData(const char* data, size_t size) override { return inner_->onData(data, size); }
+  void onEnd() override {
+    if (passed_) inner_->onEnd();
+  }
+
+ private:
+  std::shared_ptr<HttpBodySink> inner_;
+  bool passed_ = false;
+};
+
+bool looksLikeHtml(const std::string& body) {
+  size_t start = 0;
+  while (start < body.size() && std::isspace(static_cast<unsigned char>(body[start]))) ++start;
+  if (start < body.size() && body[start] == '<') return true;
+  std::string head = body.substr(0, 9);
+  for (auto& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return head == "<!doctype";
+}
+
+std::string previewOf(const std::string& body) {
+  if (utf8Length(body) <= 200) return body;
+  return std::string(utf8Prefix(body, 200)) + "…";
+}
+
+// Timeouts of the client renamed to what the service reports: a silent body is a stream time-out,
+// everything else the request's.
+std::exception_ptr renameTimeout(std::exception_ptr error, const std::string& streamMessage) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const HttpException& e) {
+    if (e.kind() != HttpErrorKind::timeout) return error;
+    const bool silentBody = e.timeoutPhase() == HttpTimeoutPhase::inactivity;
+    return std::make_exception_ptr(
+        httpTimeout(silentBody ? streamMessage : "PDF request timed out.", e.timeoutPhase()));
+  } catch (...) {
+    return error;
+  }
+}
+
+// Waits for an exchange to end, whatever the outcome.
+Future<Unit> settled(Future<Unit> completion) {
+  Promise<Unit> promise;
+  completion.whenDone([promise](const Future<Unit>&) { promise.resolve(Unit{}); });
+  return promise.future();
+}
+}  // namespace
+
+std::shared_ptr<HttpExchange> PdfDownloadService::_openOwnedRequest(
+    HttpRequest request, std::shared_ptr<HttpBodySink> sink) {
+  if (!_httpClient) {
+    _httpClient = httpClientFactory();
+    _httpClient->options().connectionTimeout = networkTimeout;
+  }
+  request.maxRedirects = 5;
+  request.headers.insert(request.headers.begin(), {"accept", "application/json, */*"});
+  _activeRequest = _httpClient->send(std::move(request), std::move(sink));
+  return _activeRequest;
+}
+
+Future<std::shared_ptr<HttpExchange>> PdfDownloadService::_sendRequest(
+    RequestOpener opener, HttpRequest request, std::shared_ptr<HttpBodySink> sink,
+    std::exception_ptr badStatusError) {
+  const std::string address = request.url;
+  request.responseTimeout = networkTimeout;
+  auto exchange = opener(std::move(request), std::make_shared<OkStatusGate>(std::move(sink)));
+  _activeRequest = exchange;
+  auto response = exchange->response();
+  const HttpResponseHead head = co_await response;
+  if (head.status != 200) {
+    _activeRequest.reset();
+    logPdfDownloadError("request failed for " + address + " with status " +
+                        std::to_string(head.status));
+    auto ended = settled(exchange->completion());
+    co_await ended;
+    std::rethrow_exception(badStatusError);
+  }
+  co_return exchange;
+}
+
+void PdfDownloadService::_abortActiveRequest() {
+  if (_activeRequest) _activeRequest->abort();
+  _activeRequest.reset();
+  if (_httpClient) _httpClient->close(/*force=*/true);
+  _httpClient.reset();
+}
+
+Future<PdfDownloadManifest> PdfDownloadService::_fetchRemoteManifest() {
+  auto body = std::make_shared<StringBodySink>();
+  HttpRequest request;
+  request.url = _config.manifestUrl;
+  request.inactivityTimeout = networkTimeout;
+  request.bodyTimeout = networkTimeout;
+  std::exception_ptr error;
+  try {
+    auto sending = _sendRequest(
+        _manifestRequestOpener, request, body,
+        std::make_exception_ptr(
+            PdfManifestException(_config.title + " manifest request failed. Please retry.")));
+    auto exchange = co_await sending;
+    auto completion = exchange->completion();
+    co_await completion;
+  } catch (...) {
+    error = renameTimeout(std::current_exception(), "PDF manifest stream timed out.");
+  }
+  _activeRequest.reset();
+  if (error) std::rethrow_exception(error);
+
+  const std::string text = decodeUtf8Strict(body->body());
+  const std::string preview = previewOf(text);
+  if (looksLikeHtml(text)) {
+    logPdfDownloadError("manifest parse failed: response was HTML. Preview: " + preview);
+    throw PdfManifestException("Manifest response was HTML instead of JSON. Preview: " + preview);
+  }
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error&) {
+    logPdfDownloadError("manifest parse failed: response was not valid JSON. Preview: " + preview);
+    throw PdfManifestException("Manifest response was not valid JSON. Preview: " + preview);
+  }
+  if (!json.is_object()) throw PdfManifestException("Invalid PDF manifest payload.");
+  const auto manifest = PdfDownloadManifest::fromJson(json);
+  manifest.checkPublished();
+  co_return manifest;
+}
+
+}  // namespace vv

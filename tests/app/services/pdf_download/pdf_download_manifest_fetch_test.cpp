@@ -1,0 +1,189 @@
+// The remote manifest: bodies that are not a usable manifest, and networks that fail. A manifest
+// failure never touches a verified cache and never requests the PDF.
+
+#include <gtest/gtest.h>
+
+#include "app/services/pdf_download/pdf_download_fixture.h"
+
+namespace vv {
+namespace {
+
+using testing::bookBytes;
+using testing::manifestFor;
+
+class PdfManifestFetchTest : public testing::PdfDownloadServiceTest {
+ public:
+  // A verified copy in the cache, to show it survives every failure.
+  void SetUp() override {
+    const std::string bytes = bookBytes(30000);
+    seedCache(bytes, manifestFor(bytes, "1"));
+    initialize();
+  }
+
+  // Another service on the same cache and preferences, for `config`.
+  std::unique_ptr<PdfDownloadService> serviceFor(const PdfDocumentConfig& config) {
+    auto other = std::make_unique<PdfDownloadService>(preferences, config, scheduler);
+    other->applicationSupportDirectoryProvider = service().applicationSupportDirectoryProvider;
+    other->networkTimeout = std::chrono::milliseconds(300);
+    auto done = other->initialize();
+    EXPECT_TRUE(scheduler.runUntil([&] { return done.isDone(); }));
+    return other;
+  }
+
+  void refreshOther(PdfDownloadService& other) {
+    auto done = other.refreshInBackground();
+    ASSERT_TRUE(scheduler.runUntil([&] { return done.isDone(); }));
+  }
+
+  void expectCacheKept() { expectCacheKept(service()); }
+  void expectCacheKept(PdfDownloadService& service) {
+    const auto& snapshot = service.snapshot();
+    EXPECT_TRUE(snapshot.hasCachedPdf);
+    EXPECT_EQ(snapshot.cachedFilePath, std::filesystem::absolute(cachedPdf()).string());
+    EXPECT_FALSE(snapshot.isCheckingForUpdates);
+    EXPECT_FALSE(snapshot.isDownloading);
+    EXPECT_EQ(snapshot.downloadedBytes, 0);
+    EXPECT_FALSE(snapshot.totalBytes);
+  }
+};
+
+const std::string kHash = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+TEST_F(PdfManifestFetchTest, UnusableManifestsAreServerFailuresWithTheirMessages) {
+  const std::string notJson(300, 'x');
+  const std::string preview200 = std::string(200, 'x') + "…";
+  const std::string html = "  \n\t<html><body>Sign in to the hotel Wi-Fi</body></html>";
+  struct Case {
+    std::string body;
+    std::string message;
+    std::string logged;  // the error line's text, when it differs from the message
+  };
+  const std::vector<Case> cases = {
+      {html, "Manifest response was HTML instead of JSON. Preview: " + html,
+       "manifest parse failed: response was HTML. Preview: " + html},
+      {"<!DOCTYPE html>", "Manifest response was HTML instead of JSON. Preview: <!DOCTYPE html>",
+       "manifest parse failed: response was HTML. Preview: <!DOCTYPE html>"},
+      {notJson, "Manifest response was not valid JSON. Preview: " + preview200,
+       "manifest parse failed: response was not valid JSON. Preview: " + preview200},
+      {"[1,2]", "Invalid PDF manifest payload.", ""},
+      {R"({"version":"1","sha256":")" + kHash + R"(","size":1.0})", "Invalid PDF manifest payload.", ""},
+      {R"({"version":"1","sha256":")" + kHash + R"("})", "Invalid PDF manifest payload.", ""},
+      {R"({"version":"","sha256":")" + kHash + R"(","size":5})",
+       "Manifest version must be a non-empty string.", ""},
+      {R"({"version":"1","sha256":"0123456789ABCDEF0123456789abcdef0123456789abcdef0123456789abcdef","size":5})",
+       "Manifest sha256 must be a 64-character lowercase hex string.", ""},
+      {R"({"version":"1","sha256":")" + kHash + R"(","size":0})",
+       "Manifest size must be a positive integer.", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    logs.clear();
+    host.setManifestBody(c.body);
+    refresh();
+    expectCacheKept();
+    EXPECT_EQ(service().snapshot().errorMessage, c.message);
+    EXPECT_EQ(service().snapshot().failure, PdfDownloadFailure::server);
+    const std::string logged = c.logged.empty() ? c.message : c.logged;
+    EXPECT_TRUE(logs.contains("[PdfDownload] PdfDownload error: " + logged));
+    // The refresh reports the failure itself too, as its last line.
+    EXPECT_EQ(errorLines().back(), "[PdfDownload] PdfDownload error: " + c.message);
+  }
+  EXPECT_EQ(host.pdfRequests(), 0);
+}
+
+TEST_F(PdfManifestFetchTest, AnErrorStatusIsAManifestRequestFailure) {
+  host.setManifestBody("busy", 503);
+  refresh();
+  expectCacheKept();
+  EXPECT_EQ(service().snapshot().errorMessage,
+            "The Orvalis Handbook manifest request failed. Please retry.");
+  EXPECT_EQ(service().snapshot().failure, PdfDownloadFailure::server);
+  EXPECT_TRUE(logs.contains("[PdfDownload] PdfDownload error: request failed for " +
+                            server.url(testing::BookHost::kManifestPath) + " with status 503"));
+  EXPECT_EQ(host.manifestRequests(), 1);  // no retries
+}
+
+TEST_F(PdfManifestFetchTest, ABodyThatIsNotUtf8IsAnUnexpectedError) {
+  host.setManifestBody("{\"version\":\"\xC3\x28\"}");
+  refresh();
+  expectCacheKept();
+  EXPECT_EQ(service().snapshot().errorMessage, "The Orvalis Handbook download failed. Please retry.");
+  EXPECT_EQ(service().snapshot().failure, PdfDownloadFailure::unknown);
+  EXPECT_EQ(reportedContexts,
+            std::vector<std::string>{"while refreshing The Orvalis Handbook PDF cache"});
+}
+
+TEST_F(PdfManifestFetchTest, NoConnectionKeepsTheCachedBook) {
+  auto offline = serviceFor(PdfDocumentConfig::handbook(
+      "http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort())));
+  refreshOther(*offline);
+  expectCacheKept(*offline);
+  EXPECT_EQ(offline->snapshot().errorMessage, "The Orvalis Handbook download failed. Please retry.");
+  EXPECT_EQ(offline->snapshot().failure, PdfDownloadFailure::noConnection);
+  ASSERT_FALSE(errorLines().empty());
+  EXPECT_EQ(errorLines().back().rfind("[PdfDownload] PdfDownload error: connection failed: ", 0), 0u);
+}
+
+TEST_F(PdfManifestFetchTest, ASilentServerTimesOut) {
+  server.get("/silent/head.json", [this](const httplib::Request&, httplib::Response& res) {
+    server.waitForRelease();
+    res.set_content("{}", "application/json");
+  });
+  server.get("/silent/body.json", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(100, "application/json", [this](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset == 0) return sink.write("{\"version\":", 11);
+      server.waitForRelease();
+      return false;
+    });
+  });
+  struct Case {
+    std::string path;
+    std::string timeout;
+  };
+  for (const auto& c : {Case{"/silent/head.json", "PDF request timed out."},
+                        Case{"/silent/body.json", "PDF manifest stream timed out."}}) {
+    SCOPED_TRACE(c.path);
+    auto config = PdfDocumentConfig::handbook(server.baseUrl());
+    config.manifestUrl = server.url(c.path);
+    auto silent = serviceFor(config);
+    refreshOther(*silent);
+    expectCacheKept(*silent);
+    EXPECT_EQ(silent->snapshot().errorMessage, "The Orvalis Handbook request timed out. Please retry.");
+    EXPECT_EQ(silent->snapshot().failure, PdfDownloadFailure::noConnection);
+    EXPECT_EQ(errorLines().back(), "[PdfDownload] PdfDownload error: request timed out: " + c.timeout);
+  }
+}
+
+TEST_F(PdfManifestFetchTest, CertificatesAreVerified) {
+  testing::TestCertificate served;
+  testing::TestCertificate other("Someone Else");
+  testing::LoopbackServer secure(served);
+  testing::BookHost secureHost(secure);
+  const std::string bytes = bookBytes(30000);
+  secureHost.publish(bytes, "1");
+
+  struct Case {
+    const testing::TestCertificate* trusted;
+    std::optional<PdfDownloadFailure> failure;
+  };
+  int pem = 0;
+  for (const Case c : {Case{&served, std::nullopt}, Case{&other, PdfDownloadFailure::certificate}}) {
+    auto remote = serviceFor(PdfDocumentConfig::handbook(secure.baseUrl()));
+    HttpClientOptions options;
+    options.caFile = c.trusted->writePem(dir.file("trusted-" + std::to_string(++pem) + ".pem"));
+    remote->httpClientFactory = [options, this] { return std::make_unique<HttpClient>(options, scheduler); };
+    refreshOther(*remote);
+    EXPECT_EQ(remote->snapshot().failure, c.failure);
+    if (c.failure) {
+      expectCacheKept(*remote);
+      EXPECT_EQ(remote->snapshot().errorMessage, "The Orvalis Handbook download failed. Please retry.");
+      EXPECT_EQ(errorLines().back().rfind("[PdfDownload] PdfDownload error: secure connection failed: ", 0), 0u);
+    } else {
+      EXPECT_TRUE(remote->snapshot().hasCachedPdf);
+      EXPECT_EQ(secureHost.pdfRequests(), 0);  // the same book is already cached
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vv
