@@ -20,6 +20,8 @@ struct PdfEngineOptions {
   std::size_t storeBytes = 256u << 20;
   // Recorded pages (display lists) kept per document for rendering.
   int displayListsPerDocument = 32;
+  // Pixels of released images kept for reuse by later renders of the same size.
+  std::size_t recycledPixelBytes = 32u << 20;
 };
 
 struct PdfOpenResult {

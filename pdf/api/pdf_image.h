@@ -1,6 +1,7 @@
 #pragma once
 // A rendered page region: premultiplied ARGB32 in native byte order, the layout of cairo's
 // CAIRO_FORMAT_ARGB32, so a cairo image surface can wrap the pixels without copying them.
+// The image owns its pixels; whoever holds the image may use it on any thread.
 
 #include <cstdint>
 #include <cstring>
@@ -12,7 +13,11 @@ class PdfImage {
  public:
   // Pixels are left uninitialised; the renderer fills every one.
   PdfImage(int width, int height)
-      : width_(width), height_(height), pixels_(new std::uint8_t[byteCount(width, height)]) {}
+      : PdfImage(width, height,
+                 std::shared_ptr<std::uint8_t[]>(new std::uint8_t[byteCount(width, height)])) {}
+  // Takes pixels of at least byteCount(width, height) bytes; the engine passes recycled buffers.
+  PdfImage(int width, int height, std::shared_ptr<std::uint8_t[]> pixels)
+      : width_(width), height_(height), pixels_(std::move(pixels)) {}
 
   PdfImage(const PdfImage&) = delete;
   PdfImage& operator=(const PdfImage&) = delete;
@@ -33,14 +38,14 @@ class PdfImage {
     return value;
   }
 
- private:
   static std::size_t byteCount(int width, int height) {
     return static_cast<std::size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0) * 4;
   }
 
+ private:
   int width_;
   int height_;
-  std::unique_ptr<std::uint8_t[]> pixels_;
+  std::shared_ptr<std::uint8_t[]> pixels_;
 };
 
 }  // namespace vv

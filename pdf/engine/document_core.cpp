@@ -53,7 +53,8 @@ bool isValidRequest(const PdfRenderRequest& r) {
 
 }  // namespace
 
-std::shared_ptr<DocumentCore> DocumentCore::open(const std::string& path, int displayListCapacity) {
+std::shared_ptr<DocumentCore> DocumentCore::open(const std::string& path, int displayListCapacity,
+                                                 std::shared_ptr<PixelBufferPool> pixels) {
   if (auto error = checkPdfFile(path)) throw *error;
   fz_context* ctx = contextForOpen(path);
 
@@ -77,19 +78,26 @@ std::shared_ptr<DocumentCore> DocumentCore::open(const std::string& path, int di
                           "page " + std::to_string(page + 1) + ": " + error.message);
     }
   }
-  return std::shared_ptr<DocumentCore>(
-      new DocumentCore(path, std::move(document), std::move(bounds), displayListCapacity));
+  return std::shared_ptr<DocumentCore>(new DocumentCore(
+      path, std::move(document), std::move(bounds), displayListCapacity, std::move(pixels)));
 }
 
 DocumentCore::DocumentCore(std::string path, DocumentPtr document, std::vector<fz_rect> bounds,
-                           int displayListCapacity)
+                           int displayListCapacity, std::shared_ptr<PixelBufferPool> pixels)
     : path_(std::move(path)),
       document_(std::move(document)),
       bounds_(std::move(bounds)),
       pageSizes_(sizesOf(bounds_)),
-      displayLists_(displayListCapacity) {}
+      displayLists_(displayListCapacity),
+      pixels_(std::move(pixels)) {}
 
 DocumentCore::~DocumentCore() = default;
+
+std::shared_ptr<PdfImage> DocumentCore::newImage(int width, int height) {
+  if (!pixels_) return std::make_shared<PdfImage>(width, height);
+  return std::make_shared<PdfImage>(width, height,
+                                    pixels_->acquire(PdfImage::byteCount(width, height)));
+}
 
 void DocumentCore::checkPage(int page) const {
   if (page < 0 || page >= pageCount()) {
@@ -125,7 +133,7 @@ PdfRenderResult DocumentCore::render(const PdfRenderRequest& request, JobToken* 
     auto list = displayList(request.pageIndex);
     if (token && token->cancelled()) return cancelledRender();
 
-    auto image = std::make_shared<PdfImage>(request.width, request.height);
+    auto image = newImage(request.width, request.height);
     const fz_rect& page = bounds_[request.pageIndex];
     fz_matrix ctm = fz_concat(fz_translate(-page.x0, -page.y0),
                               fz_scale(request.fullWidth / (page.x1 - page.x0),

@@ -22,13 +22,16 @@
 #include "pdf/engine/display_list_cache.h"
 #include "pdf/engine/job_pool.h"
 #include "pdf/engine/mupdf_resources.h"
+#include "pdf/engine/pixel_buffer_pool.h"
 
 namespace vv::mupdf {
 
 class DocumentCore {
  public:
   // Throws PdfOpenError.
-  static std::shared_ptr<DocumentCore> open(const std::string& path, int displayListCapacity);
+  // Rendered images take their pixels from `pixels` when given.
+  static std::shared_ptr<DocumentCore> open(const std::string& path, int displayListCapacity,
+                                            std::shared_ptr<PixelBufferPool> pixels = nullptr);
   ~DocumentCore();
 
   const std::string& path() const { return path_; }
@@ -47,7 +50,8 @@ class DocumentCore {
 
  private:
   DocumentCore(std::string path, DocumentPtr document, std::vector<fz_rect> bounds,
-               int displayListCapacity);
+               int displayListCapacity, std::shared_ptr<PixelBufferPool> pixels);
+  std::shared_ptr<PdfImage> newImage(int width, int height);
 
   void checkPage(int page) const;
   static constexpr int kMaxOutlineDepth = 64;
@@ -61,6 +65,7 @@ class DocumentCore {
   const std::vector<fz_rect> bounds_;
   const std::vector<Size> pageSizes_;
   DisplayListCache displayLists_;
+  const std::shared_ptr<PixelBufferPool> pixels_;
 };
 
 }  // namespace vv::mupdf

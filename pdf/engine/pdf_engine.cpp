@@ -10,6 +10,7 @@
 #include "pdf/engine/mupdf_context.h"
 #include "pdf/engine/mupdf_document.h"
 #include "pdf/engine/pdf_file_check.h"
+#include "pdf/engine/pixel_buffer_pool.h"
 
 namespace vv {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 struct EngineRuntime {
   JobPool pool;
   int displayListsPerDocument;
+  std::shared_ptr<PixelBufferPool> pixels;
 };
 
 std::mutex gInitMutex;
@@ -41,7 +43,8 @@ void PdfEngine::initialize(const PdfEngineOptions& options) {
   if (gRuntime.load()) return;
   mupdf::initializeBaseContext(options.storeBytes);
   int threads = options.workerThreads > 0 ? options.workerThreads : defaultThreadCount();
-  gRuntime.store(new EngineRuntime{JobPool(threads), options.displayListsPerDocument});
+  gRuntime.store(new EngineRuntime{JobPool(threads), options.displayListsPerDocument,
+                                   PixelBufferPool::create(options.recycledPixelBytes)});
 }
 
 bool PdfEngine::isInitialized() {
@@ -50,7 +53,7 @@ bool PdfEngine::isInitialized() {
 
 std::shared_ptr<PdfDocument> PdfEngine::open(const std::string& path) {
   EngineRuntime& r = runtime(path);
-  auto core = mupdf::DocumentCore::open(path, r.displayListsPerDocument);
+  auto core = mupdf::DocumentCore::open(path, r.displayListsPerDocument, r.pixels);
   return std::make_shared<mupdf::MupdfDocument>(std::move(core), r.pool);
 }
 
