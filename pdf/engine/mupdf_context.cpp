@@ -50,14 +50,19 @@ fz_context* newBaseContext(std::size_t storeBytes) {
   return ctx;
 }
 
-struct ThreadContext {
-  fz_context* ctx = nullptr;
-  ~ThreadContext() {
-    if (ctx) fz_drop_context(ctx);
+// The calling thread's clone. A plain pointer, so it stays usable while other thread-local objects
+// are destroyed at thread exit; the guard drops the clone when its thread ends, and a later
+// call (a document released by another thread-local's destructor) makes a fresh one.
+thread_local fz_context* tContext = nullptr;
+
+struct ThreadContextGuard {
+  ~ThreadContextGuard() {
+    if (tContext) fz_drop_context(tContext);
+    tContext = nullptr;
   }
 };
 
-thread_local ThreadContext tThreadContext;
+thread_local ThreadContextGuard tGuard;
 
 }  // namespace
 
@@ -74,7 +79,7 @@ bool isBaseContextReady() {
 }
 
 fz_context* threadContext() {
-  if (tThreadContext.ctx) return tThreadContext.ctx;
+  if (tContext) return tContext;
   fz_context* base = gBase.load();
   if (!base) throw PdfError("The PDF engine is not initialised.");
   fz_context* clone;
@@ -84,7 +89,8 @@ fz_context* threadContext() {
   }
   if (!clone) throw PdfError("The PDF engine could not prepare a thread.");
   silence(clone);
-  tThreadContext.ctx = clone;
+  tContext = clone;
+  (void)&tGuard;  // odr-use, so that the guard exists on this thread
   return clone;
 }
 
