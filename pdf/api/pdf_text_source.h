@@ -4,14 +4,10 @@
 // document; the searcher shares ownership so that an extraction in flight keeps the document
 // alive.
 
-#include <memory>
-
 #include "pdf/api/geometry.h"
 #include "pdf/api/pdf_page_text.h"
 
 namespace vv {
-
-class PdfDocument;
 
 class PdfTextSource {
  public:
@@ -26,8 +22,5 @@ class PdfTextSource {
   // cannot be read.
   virtual PdfPageText pageText(int pageNumber) = 0;
 };
-
-// The text source of an open document of the engine; shares ownership of the document.
-std::shared_ptr<PdfTextSource> makeDocumentTextSource(std::shared_ptr<PdfDocument> document);
 
 }  // namespace vv
