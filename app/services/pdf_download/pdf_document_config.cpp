@@ -1,11 +1,13 @@
 #include "app/services/pdf_download/pdf_document_config.h"
 
+#include "app/controllers/settings/preference_keys.h"
+
 namespace vv {
 
 PdfDocumentConfig PdfDocumentConfig::handbook(const std::string& hostBaseUrl) {
   return {
       .type = PdfDocumentType::handbook,
-      .manifestPreferenceKey = "pdf_download_service.the_orvalis_handbook_manifest",
+      .manifestPreferenceKey = PreferenceKeys::handbookManifest,
       .pdfFileName = "the_orvalis_handbook.pdf",
       .manifestFileName = "the_orvalis_handbook.manifest.json",
       .pdfUrl = hostBaseUrl + "/documents/the-orvalis-handbook.pdf",
@@ -24,7 +26,7 @@ PdfDocumentConfig PdfDocumentConfig::handbook(const std::string& hostBaseUrl) {
 PdfDocumentConfig PdfDocumentConfig::userManual(const std::string& hostBaseUrl) {
   return {
       .type = PdfDocumentType::userManual,
-      .manifestPreferenceKey = "pdf_download_service.user_manual_manifest",
+      .manifestPreferenceKey = PreferenceKeys::userManualManifest,
       .pdfFileName = "user_manual.pdf",
       .manifestFileName = "user_manual.manifest.json",
       .pdfUrl = hostBaseUrl + "/documents/user-manual.pdf",

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/platform/http/future_coroutine.h"
+#include "app/platform/http/ok_status_gate.h"
 #include "app/platform/http/utf8.h"
 #include "app/services/pdf_download/pdf_download_exception.h"
 #include "app/services/pdf_download/pdf_download_log.h"
@@ -11,24 +12,6 @@
 namespace vv {
 
 namespace {
-// Hands the body on only for status 200; other answers end the exchange after the head.
-class OkStatusGate : public HttpBodySink {
- public:
-  explicit OkStatusGate(std::shared_ptr<HttpBodySink> inner) : inner_(std::move(inner)) {}
-  bool onResponse(const HttpResponseHead& head) override {
-    passed_ = head.status == 200;
-    return passed_ && inner_->onResponse(head);
-  }
-  bool onData(const char* data, size_t size) override { return inner_->onData(data, size); }
-  void onEnd() override {
-    if (passed_) inner_->onEnd();
-  }
-
- private:
-  std::shared_ptr<HttpBodySink> inner_;
-  bool passed_ = false;
-};
-
 bool looksLikeHtml(const std::string& body) {
   size_t start = 0;
   while (start < body.size() && std::isspace(static_cast<unsigned char>(body[start]))) ++start;

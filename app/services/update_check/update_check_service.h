@@ -1,0 +1,64 @@
+#pragma once
+// Finds out whether a newer release has been published, from the release record on the download
+// host, and remembers a release the user chose to skip. It never downloads or installs anything.
+// Created once at start-up; used by the update notice. UI thread only; the fetch runs on a worker.
+// The preferences store is borrowed and must outlive the service.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/platform/async.h"
+#include "app/platform/http/http_types.h"
+#include "app/platform/package_info.h"
+#include "app/platform/preferences_store.h"
+#include "app/platform/scheduler.h"
+#include "app/services/update_check/app_release.h"
+
+namespace vv {
+
+class UpdateCheckService {
+ public:
+  // Takes the release record's address and gives the response body as text.
+  using ReleaseFetch = std::function<Future<std::string>(const std::string& address)>;
+  // Gives the running application's version and build number.
+  using PackageInfoLoader = std::function<Future<PackageInfo>()>;
+
+  // Empty functions and an empty address mean the defaults: `_defaultFetch`, the package
+  // information of this build, and "/latest.json" on the download host.
+  explicit UpdateCheckService(PreferencesStore& preferences, ReleaseFetch fetch = {},
+                              PackageInfoLoader packageInfoLoader = {},
+                              std::string releaseAddress = {},
+                              Scheduler& scheduler = Scheduler::instance());
+
+  // The published release when it is newer than the running one, else none. Never fails: every
+  // failure ends in one "[UpdateCheck] check failed: " line.
+  Future<std::optional<AppRelease>> findNewerRelease();
+
+  bool isSkipped(const AppRelease& release) const;
+  // Remembers `release` as skipped, replacing any earlier one.
+  Future<Unit> skip(const AppRelease& release);
+
+  const std::string& releaseAddress() const { return _releaseAddress; }
+
+  // The whole fetch must finish within this time.
+  std::chrono::milliseconds fetchTimeout{15000};
+
+  // GET with "accept: application/json" and a 15 s connection time-out; a status other than 200
+  // fails with an HTTP error "status <code>" carrying the address; the body must be UTF-8. The
+  // client is closed forcibly in every case. `options` let tests trust their own certificate.
+  static Future<std::string> _defaultFetch(std::string address, HttpClientOptions options = {},
+                                           Scheduler* scheduler = nullptr);
+
+ private:
+  Future<std::string> _fetchWithTimeout();
+
+  PreferencesStore& _preferences;
+  ReleaseFetch _fetch;
+  PackageInfoLoader _packageInfoLoader;
+  std::string _releaseAddress;
+  Scheduler& _scheduler;
+};
+
+}  // namespace vv
