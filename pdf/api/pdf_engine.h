@@ -40,7 +40,8 @@ class PdfEngine {
   // Opens a PDF file and reads its page sizes. Blocking (a damaged file is repaired, which reads it
   // all): use a worker or openAsync. Throws PdfOpenError.
   static std::shared_ptr<PdfDocument> open(const std::string& path);
-  // The same on an engine worker; the callback runs there, exactly once.
+  // The same on an engine worker; the callback runs there, exactly once (before initialisation it
+  // runs at once on the calling thread, reporting engineUnavailable).
   static PdfJobHandle openAsync(const std::string& path,
                                 std::function<void(PdfOpenResult)> callback);
 };
