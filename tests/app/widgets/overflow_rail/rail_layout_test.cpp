@@ -26,7 +26,7 @@ const LayoutCase kLayoutCases[] = {
     {"a gap that leaves no room for More stops the walk", {false, false, true, false}, {}, 210,
      {2, true, 96, 104}},
     {"insets count as reserved", {false, false}, {24, 10}, 94 + 88, {2, false, 120, 94}},
-    {"insets with overflow", {false, false}, {24, 10}, 94 + 131, {1, true, 76, 138}},
+    {"insets with overflow", {false, false, false}, {24, 10}, 94 + 131, {1, true, 76, 138}},
     {"no destinations", {}, {}, 100, {0, false, 8, 60}},
 };
 
