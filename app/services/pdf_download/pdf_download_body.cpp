@@ -11,14 +11,21 @@ PdfDownloadBody::PdfDownloadBody(std::string temporaryPath, int64_t expectedSize
       sinkFactory_(std::move(sinkFactory)),
       onProgress_(std::move(onProgress)) {}
 
+PdfDownloadBody::~PdfDownloadBody() { closeQuietly(); }
+
 bool PdfDownloadBody::onResponse(const HttpResponseHead&) {
   sink_ = sinkFactory_(temporaryPath_);
+  writer_ = std::make_unique<ChunkPipeline>(
+      [this](const std::string& chunk) { sink_->write(chunk.data(), chunk.size()); });
+  hasher_ = std::make_unique<ChunkPipeline>(
+      [this](const std::string& chunk) { digest_.update(chunk.data(), chunk.size()); });
   return true;
 }
 
 bool PdfDownloadBody::onData(const char* data, size_t size) {
-  sink_->write(data, size);
-  digest_.update(data, size);
+  auto chunk = std::make_shared<const std::string>(data, size);
+  writer_->push(chunk);
+  hasher_->push(std::move(chunk));
   received_ += static_cast<int64_t>(size);
   const int64_t percent = expectedSize_ > 0 ? received_ * 100 / expectedSize_ : 0;
   if (percent != lastPercent_) {
@@ -32,11 +39,16 @@ bool PdfDownloadBody::onData(const char* data, size_t size) {
 }
 
 void PdfDownloadBody::onEnd() {
-  if (sink_) sink_->close();
+  if (!sink_) return;
+  writer_->finish();
+  hasher_->finish();
+  sink_->close();
   sha256Hex_ = digest_.finishHex();
 }
 
 void PdfDownloadBody::closeQuietly() {
+  if (writer_) writer_->cancel();
+  if (hasher_) hasher_->cancel();
   if (!sink_) return;
   try {
     sink_->close();

@@ -1,7 +1,9 @@
 #pragma once
-// The body of one download attempt, consumed on the transfer's worker thread: each chunk is
-// written to the temporary file, added to the SHA-256 and counted; progress is reported in whole
-// percent; the first four bytes are kept for the PDF header check. The PDF is never held in memory.
+// The body of one download attempt, consumed off the UI thread: each chunk is written to the
+// temporary file, added to the SHA-256 and counted; progress is reported in whole percent; the
+// first four bytes are kept for the PDF header check. The PDF is never held in memory: writing and
+// hashing each run on a pipeline thread of their own behind a bounded queue, so that receiving,
+// writing and hashing overlap instead of taking turns.
 //
 // A body that runs past the manifest's size is cut off with the first chunk that passes it: it can
 // no longer verify, and an endless body would otherwise fill the disk. That chunk is written,
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "app/platform/http/http_types.h"
+#include "app/services/pdf_download/chunk_pipeline.h"
 #include "app/services/pdf_download/pdf_download_sink.h"
 #include "app/services/pdf_download/sha256_digest.h"
 
@@ -29,6 +32,7 @@ class PdfDownloadBody : public HttpBodySink {
 
   PdfDownloadBody(std::string temporaryPath, int64_t expectedSize, SinkFactory sinkFactory,
                   ProgressCallback onProgress);
+  ~PdfDownloadBody() override;
 
   // Worker side (HttpBodySink): opens the file at the response, closes it and finishes the hash
   // at the end.
@@ -51,8 +55,10 @@ class PdfDownloadBody : public HttpBodySink {
   SinkFactory sinkFactory_;
   ProgressCallback onProgress_;
 
-  std::unique_ptr<PdfDownloadSink> sink_;
-  Sha256Digest digest_;
+  std::unique_ptr<PdfDownloadSink> sink_;  // used by the writer stage until it has ended
+  Sha256Digest digest_;                    // used by the hasher stage until it has ended
+  std::unique_ptr<ChunkPipeline> writer_;
+  std::unique_ptr<ChunkPipeline> hasher_;
   int64_t received_ = 0;
   int64_t lastPercent_ = 0;
   std::string firstBytes_;

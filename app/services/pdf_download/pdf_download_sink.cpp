@@ -1,5 +1,8 @@
 #include "app/services/pdf_download/pdf_download_sink.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "app/services/pdf_download/pdf_download_exception.h"
@@ -7,31 +10,32 @@
 namespace vv {
 
 FilePdfDownloadSink::FilePdfDownloadSink(const std::string& path) : path_(path) {
-  file_ = std::fopen(path.c_str(), "wbe");
-  if (!file_) throw FileSystemException("Cannot open file", path, errno);
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) throw FileSystemException("Cannot open file", path, errno);
 }
 
 FilePdfDownloadSink::~FilePdfDownloadSink() {
-  if (file_) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void FilePdfDownloadSink::write(const char* data, size_t size) {
-  if (!file_) throw FileSystemException("File is closed", path_);
-  if (std::fwrite(data, 1, size, file_) != size) {
-    throw FileSystemException("Cannot write to file", path_, errno);
+  if (fd_ < 0) throw FileSystemException("File is closed", path_);
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileSystemException("Cannot write to file", path_, errno);
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
   }
 }
 
 void FilePdfDownloadSink::close() {
-  if (!file_) return;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  const bool flushed = std::fflush(file) == 0;
-  const int flushError = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!flushed) throw FileSystemException("Cannot write to file", path_, flushError);
-  if (!closed) throw FileSystemException("Cannot close file", path_, errno);
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) throw FileSystemException("Cannot close file", path_, errno);
 }
 
 }  // namespace vv

@@ -3,7 +3,6 @@
 // written and closed on the transfer's worker thread.
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -18,7 +17,8 @@ class PdfDownloadSink {
   virtual void close() = 0;
 };
 
-// Writes a file through a large buffer. Opening truncates; failures raise FileSystemException.
+// Writes a file with one system call per chunk (chunks are large). Opening truncates; failures
+// raise FileSystemException.
 class FilePdfDownloadSink : public PdfDownloadSink {
  public:
   explicit FilePdfDownloadSink(const std::string& path);
@@ -28,7 +28,7 @@ class FilePdfDownloadSink : public PdfDownloadSink {
 
  private:
   std::string path_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
 };
 
 }  // namespace vv

@@ -136,17 +136,51 @@ TEST_F(PdfDownloadCacheTest, StorageFailuresAreReportedAsSuch) {
   EXPECT_EQ(errorLines().back().rfind("[PdfDownload] PdfDownload error: save failed: ", 0), 0u);
 }
 
+// A sink that takes `capacity` bytes and then reports a full disk.
+class FullDiskSink : public PdfDownloadSink {
+ public:
+  explicit FullDiskSink(size_t capacity) : capacity_(capacity) {}
+  void write(const char*, size_t size) override {
+    if (size > capacity_) throw FileSystemException("Cannot write to file", "", ENOSPC);
+    capacity_ -= size;
+  }
+  void close() override {}
+
+ private:
+  size_t capacity_;
+};
+
 TEST_F(PdfDownloadCacheTest, AnUnwritableDownloadFailsEveryAttemptAsStorage) {
-  host.publish(bookBytes(50000), "1");
-  service().downloadSinkFactory = [](const std::string& path) -> std::unique_ptr<PdfDownloadSink> {
-    throw FileSystemException("Cannot open file", path, ENOSPC);
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<PdfDownloadSink>(const std::string&)> sinks;
   };
-  refresh();
-  EXPECT_EQ(service().snapshot().failure, PdfDownloadFailure::storage);
-  EXPECT_EQ(service().snapshot().errorMessage,
-            "The Orvalis Handbook could not be saved locally. Please retry.");
-  EXPECT_EQ(host.pdfRequests(), 3);
-  EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: download attempt ").size(), 3u);
+  const std::vector<Case> cases = {
+      {"cannot open",
+       [](const std::string& path) -> std::unique_ptr<PdfDownloadSink> {
+         throw FileSystemException("Cannot open file", path, EACCES);
+       }},
+      {"disk full midway",
+       [](const std::string& path) -> std::unique_ptr<PdfDownloadSink> {
+         testing::writeFile(path, "");  // the temporary file exists, as a real sink's would
+         return std::make_unique<FullDiskSink>(1 << 20);
+       }},
+  };
+  host.publish(bookBytes(4 << 20), "1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    logs.clear();
+    const int requestsBefore = host.pdfRequests();
+    service().downloadSinkFactory = c.sinks;
+    refresh();
+    EXPECT_EQ(service().snapshot().failure, PdfDownloadFailure::storage);
+    EXPECT_EQ(service().snapshot().errorMessage,
+              "The Orvalis Handbook could not be saved locally. Please retry.");
+    EXPECT_EQ(host.pdfRequests() - requestsBefore, 3);
+    EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: save failed: ").size(), 3u);
+    EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: download attempt ").size(), 3u);
+    EXPECT_TRUE(cacheFiles().empty()) << ::testing::PrintToString(cacheFiles());
+  }
 }
 
 TEST_F(PdfDownloadCacheTest, RefreshIsSingleFlight) {
