@@ -1,0 +1,160 @@
+#pragma once
+// Support for tests of views over the PDF viewer: GTK started once, the sample books, a window of
+// known size on the X server, a bounded main-loop runner (the limit only guards against a hang),
+// synthetic input events and snapshots of what a widget draws.
+
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+#include <gtkmm/window.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "pdf/api/pdf_engine.h"
+
+namespace vv::test {
+
+inline bool gtkAvailable() {
+  static const bool ok = [] {
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    Gtk::Main::init_gtkmm_internals();
+    PdfEngine::initialize();
+    return true;
+  }();
+  return ok;
+}
+
+inline std::string samplePath(const std::string& name) {
+  if (const char* binary = std::getenv("VELVARINE_BINARY_DIR")) {
+    return std::string(binary) + "/samples/" + name;
+  }
+  return std::string(VV_SAMPLES_DIR) + "/" + name;
+}
+inline std::string handbookPath() { return samplePath("the-orvalis-handbook.pdf"); }
+inline std::string manualPath() { return samplePath("user-manual.pdf"); }
+
+inline bool runUntil(const std::function<bool()>& done,
+                     std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  }
+  return true;
+}
+
+// Runs the main loop for a while (to show that something does not happen).
+inline void runFor(std::chrono::milliseconds duration) {
+  const auto until = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < until) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  }
+}
+
+// A top-level window of a fixed size holding the widget under test.
+class TestWindow {
+ public:
+  explicit TestWindow(int width = 800, int height = 600) {
+    window_.set_default_size(width, height);
+    window_.resize(width, height);
+  }
+  ~TestWindow() { window_.remove(); }
+  void show(Gtk::Widget& child) {
+    window_.add(child);
+    window_.show_all();
+  }
+  Gtk::Window& window() { return window_; }
+
+ private:
+  Gtk::Window window_;
+};
+
+inline void sendKey(Gtk::Widget& widget, guint keyval, guint state = 0) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->key.keyval = keyval;
+  event->key.state = state;
+  event->key.time = GDK_CURRENT_TIME;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(
+                                  gdk_window_get_display(event->key.window))));
+  gtk_widget_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
+inline void sendButton(Gtk::Widget& widget, GdkEventType type, double x, double y,
+                       guint button = 1, guint state = 0) {
+  GdkEvent* event = gdk_event_new(type);
+  event->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->button.x = x;
+  event->button.y = y;
+  event->button.button = button;
+  event->button.state = state;
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(
+                                  gdk_window_get_display(event->button.window))));
+  gtk_widget_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
+inline void sendMotion(Gtk::Widget& widget, double x, double y, guint state = 0) {
+  GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+  event->motion.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->motion.x = x;
+  event->motion.y = y;
+  event->motion.state = state;
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(
+                                  gdk_window_get_display(event->motion.window))));
+  gtk_widget_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
+inline void sendScroll(Gtk::Widget& widget, GdkScrollDirection direction, double x, double y,
+                       guint state = 0) {
+  GdkEvent* event = gdk_event_new(GDK_SCROLL);
+  event->scroll.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->scroll.direction = direction;
+  event->scroll.x = x;
+  event->scroll.y = y;
+  event->scroll.state = state;
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(
+                                  gdk_window_get_display(event->scroll.window))));
+  gtk_widget_event(widget.gobj(), event);
+  gdk_event_free(event);
+}
+
+// What `widget` draws, on a transparent background.
+inline Cairo::RefPtr<Cairo::ImageSurface> drawWidget(Gtk::Widget& widget) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget.get_allocated_width(),
+                                             widget.get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(widget.gobj(), cr->cobj());
+  surface->flush();
+  return surface;
+}
+
+// 0xAARRGGBB (premultiplied) of a pixel of an ARGB32 surface.
+inline uint32_t pixelOf(const Cairo::RefPtr<Cairo::ImageSurface>& surface, int x, int y) {
+  const unsigned char* row = surface->get_data() + y * surface->get_stride();
+  return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+// Dark pixels of a region (text on a page).
+inline int inkIn(const Cairo::RefPtr<Cairo::ImageSurface>& surface, int x0, int y0, int x1,
+                 int y1) {
+  int ink = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t p = pixelOf(surface, x, y);
+      if (((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3 < 128) ++ink;
+    }
+  }
+  return ink;
+}
+
+}  // namespace vv::test
+
+#define VV_REQUIRE_DISPLAY() \
+  if (!::vv::test::gtkAvailable()) GTEST_SKIP() << "needs an X display (run under xvfb-run)"
