@@ -1,0 +1,43 @@
+#include "app/toolkit/navigation_drawer_destination.h"
+
+#include "app/theme/css/css_classes.h"
+
+namespace vv {
+
+NavigationDrawerDestination::NavigationDrawerDestination(IconGlyph icon, IconGlyph selectedIcon,
+                                                         std::string label, bool enabled)
+    : iconGlyph_(icon),
+      selectedIcon_(selectedIcon),
+      row_(Gtk::ORIENTATION_HORIZONTAL, 12),
+      icon_(icon.codePoint, 24),
+      label_(label) {
+  get_style_context()->add_class(css::kNavigationItem);
+  set_relief(Gtk::RELIEF_NONE);
+  label_.set_xalign(0);
+  label_.set_ellipsize(Pango::ELLIPSIZE_END);
+  label_.get_style_context()->add_class("label-large");
+  row_.pack_start(icon_, Gtk::PACK_SHRINK);
+  row_.pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
+  add(row_);
+  row_.show_all();
+  showIcon(iconGlyph_);
+  set_sensitive(enabled);
+}
+
+void NavigationDrawerDestination::setSelected(bool selected) {
+  selected_ = selected;
+  if (selected) {
+    get_style_context()->add_class(css::kSelected);
+  } else {
+    get_style_context()->remove_class(css::kSelected);
+  }
+  showIcon(selected ? selectedIcon_ : iconGlyph_);
+}
+
+void NavigationDrawerDestination::showIcon(const IconGlyph& glyph) {
+  icon_.setCodePoint(glyph.codePoint);
+  icon_.setFilled(glyph.filled);
+  icon_.setMirroredInRtl(glyph.mirrored);
+}
+
+}  // namespace vv

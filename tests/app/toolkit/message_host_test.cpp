@@ -1,0 +1,94 @@
+// Transient messages at the bottom of the window: shown for their duration, one at a time in
+// order, hidden on request, and the action runs once and hides its message.
+
+#include "app/toolkit/message_host.h"
+
+#include <gtest/gtest.h>
+
+#include "app/toolkit/gtk_test_support.h"
+#include "app/toolkit/route_overlay.h"
+
+namespace vv {
+namespace {
+
+TransientMessage message(std::string text, Millis duration = Millis(4000)) {
+  TransientMessage m;
+  m.text = std::move(text);
+  m.duration = duration;
+  return m;
+}
+
+class MessageHostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    VV_REQUIRE_DISPLAY();
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(600, 400);
+    overlay_ = Gtk::make_managed<RouteOverlay>(scheduler_);
+    overlay_->setPage(*Gtk::make_managed<Gtk::Box>());
+    window_->add(*overlay_);
+    test::showAndWait(*window_);
+  }
+  void TearDown() override { window_.reset(); }
+
+  MessageHost& host() { return overlay_->messages(); }
+
+  ManualScheduler scheduler_;
+  std::unique_ptr<Gtk::Window> window_;
+  RouteOverlay* overlay_ = nullptr;
+};
+
+TEST_F(MessageHostTest, ShowsAMessageForItsDuration) {
+  host().showMessage(message("Settings reset", Millis(8000)));
+  test::drain();
+  EXPECT_TRUE(host().get_reveal_child());
+  EXPECT_EQ(host().textLabel().get_text(), "Settings reset");
+  EXPECT_FALSE(host().actionButton().get_visible());
+
+  scheduler_.advance(Millis(7999));
+  EXPECT_TRUE(host().isShowing());
+  scheduler_.advance(Millis(1));
+  EXPECT_FALSE(host().isShowing());
+  EXPECT_FALSE(host().get_reveal_child());
+}
+
+TEST_F(MessageHostTest, LaterMessagesWaitTheirTurn) {
+  host().showMessage(message("first", Millis(1000)));
+  host().showMessage(message("second", Millis(1000)));
+  EXPECT_EQ(host().current()->text, "first");
+  EXPECT_EQ(host().waiting(), 1u);
+
+  host().hideCurrent();
+  EXPECT_EQ(host().current()->text, "second");
+  EXPECT_EQ(host().textLabel().get_text(), "second");
+  scheduler_.advance(Millis(1000));
+  EXPECT_FALSE(host().isShowing());
+}
+
+TEST_F(MessageHostTest, TheActionRunsOnceAndHidesItsMessage) {
+  int undone = 0;
+  TransientMessage withAction = message("Settings reset");
+  withAction.actionLabel = "Undo";
+  withAction.onAction = [&] { ++undone; };
+  host().showMessage(withAction);
+  test::drain();
+  ASSERT_TRUE(host().actionButton().get_visible());
+  EXPECT_EQ(host().actionButton().get_label(), "Undo");
+
+  host().actionButton().clicked();
+  host().actionButton().clicked();
+  EXPECT_EQ(undone, 1);
+  EXPECT_FALSE(host().isShowing());
+}
+
+TEST_F(MessageHostTest, ClearDropsTheWaitingMessages) {
+  host().showMessage(message("first"));
+  host().showMessage(message("second"));
+  host().clear();
+  EXPECT_FALSE(host().isShowing());
+  EXPECT_EQ(host().waiting(), 0u);
+  EXPECT_EQ(scheduler_.pendingTimers(), 0u);
+}
+
+}  // namespace
+}  // namespace vv
