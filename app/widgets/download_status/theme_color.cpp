@@ -1,0 +1,19 @@
+#include "app/widgets/download_status/theme_color.h"
+
+#include <gtkmm/stylecontext.h>
+
+#include <cmath>
+
+namespace vv {
+
+Argb styleColor(const Gtk::Widget& widget, const char* name) {
+  auto context = const_cast<Gtk::Widget&>(widget).get_style_context();
+  Gdk::RGBA rgba;
+  if (!context->lookup_color(name, rgba)) rgba = context->get_color(context->get_state());
+  auto channel = [](double v) { return static_cast<int>(std::lround(v * 255)); };
+  const Argb rgb = argbFromRgb(channel(rgba.get_red()), channel(rgba.get_green()),
+                               channel(rgba.get_blue()));
+  return withOpacity(rgb, rgba.get_alpha());
+}
+
+}  // namespace vv

@@ -1,0 +1,14 @@
+#pragma once
+// Colour roles of the application style sheet as seen by a widget (its @define-color names, e.g.
+// "primary", "error"), for custom drawing that must follow the theme. UI thread only.
+
+#include <gtkmm/widget.h>
+
+#include "app/theme/color/argb.h"
+
+namespace vv {
+
+// The named colour, or the widget's text colour when the style sheet has no such name.
+Argb styleColor(const Gtk::Widget& widget, const char* name);
+
+}  // namespace vv
