@@ -124,6 +124,17 @@ std::optional<std::string> ChildProcess::waitForLine(const std::string& prefix, 
   }
 }
 
+bool ChildProcess::waitFor(const std::function<bool(const std::vector<std::string>&)>& done,
+                           Stream stream, std::chrono::seconds limit) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  int i = index(stream);
+  for (;;) {
+    if (done(lines_[i])) return true;
+    if (output_[i] < 0) return false;
+    if (!pump(until) && std::chrono::steady_clock::now() >= until) return false;
+  }
+}
+
 const std::vector<std::string>& ChildProcess::lines(Stream stream) const {
   return lines_[index(stream)];
 }

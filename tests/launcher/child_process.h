@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ class ChildProcess {
   // stream ends or the limit passes first.
   std::optional<std::string> waitForLine(const std::string& prefix, Stream stream = Stream::out,
                                          std::chrono::seconds limit = std::chrono::seconds(60));
+  // Reads `stream` until `done(lines so far)` holds; false when the stream ends or the limit
+  // passes first.
+  bool waitFor(const std::function<bool(const std::vector<std::string>&)>& done,
+               Stream stream = Stream::out, std::chrono::seconds limit = std::chrono::seconds(60));
   // Every line of `stream` read so far.
   const std::vector<std::string>& lines(Stream stream) const;
   // Reads both streams to their end.

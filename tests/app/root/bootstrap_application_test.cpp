@@ -1,0 +1,160 @@
+// The start-up sequence in this process, on real components: a window with a container as the
+// engine view, the three real plug-ins registered with a real registry, the program's preferences
+// store and log service in empty temporary folders.
+
+#include "app/bootstrap_application.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include <filesystem>
+
+#include "app/bootstrap/preferences_store_opener.h"
+#include "app/my_app.h"
+#include "app/services/support_email/support_email_service.h"
+#include "app/services/window_state/window_state_service.h"
+#include "app/support_archive_exit_listener.h"
+#include "engine/engine_view_host.h"
+#include "engine/gtk_test_support.h"
+#include "isolated_environment.h"
+#include "plugins/api/window_manager.h"
+#include "plugins/screen_retriever/screen_retriever_plugin.h"
+#include "plugins/url_launcher/url_launcher_plugin.h"
+#include "plugins/window_manager/window_manager_plugin.h"
+
+namespace vv {
+namespace {
+
+test::IsolatedEnvironment& environment = test::isolatedEnvironment();
+
+class BootstrapApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VV_REQUIRE_DISPLAY();
+    static GlibScheduler scheduler;
+    Scheduler::setInstance(&scheduler);
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+    container_ = gtk_event_box_new();
+    gtk_widget_show(container_);
+    gtk_container_add(GTK_CONTAINER(window_), container_);
+    registry_ = vv_plugin_registry_new(container_);
+    host_ = std::make_unique<EngineViewHost>(GTK_CONTAINER(container_), registry_, gate_);
+  }
+  void TearDown() override {
+    disposeSupportArchiveExitListener();
+    host_.reset();
+    g_clear_object(&registry_);
+    if (window_) gtk_widget_destroy(window_);
+    test::drainMainLoop();
+  }
+  void registerPlugins() {
+    for (auto [name, registration] :
+         {std::pair{kScreenRetrieverPluginName, &screen_retriever_plugin_register_with_registrar},
+          std::pair{kUrlLauncherPluginName, &url_launcher_plugin_register_with_registrar},
+          std::pair{kWindowManagerPluginName, &window_manager_plugin_register_with_registrar}}) {
+      VvPluginRegistrar* registrar = vv_plugin_registry_get_registrar_for_plugin(registry_, name);
+      registration(registrar);
+      g_object_unref(registrar);
+    }
+  }
+  void runToEnd(const Future<Unit>& sequence) {
+    ASSERT_TRUE(test::runMainLoopUntil([&] { return sequence.isDone(); }));
+    test::settleDisplay();
+  }
+  Gtk::Widget* mounted() {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(container_));
+    return child ? Glib::wrap(child) : nullptr;
+  }
+
+  GtkWidget* window_ = nullptr;
+  GtkWidget* container_ = nullptr;
+  VvPluginRegistry* registry_ = nullptr;
+  ExitRequestGate gate_;
+  std::unique_ptr<EngineViewHost> host_;
+};
+
+TEST_F(BootstrapApplicationTest, StartsWithEmptyPreferencesShowsTheWindowAndMountsTheRoot) {
+  registerPlugins();
+  auto sequence = bootstrapApplication(*host_);
+  runToEnd(sequence);
+  ASSERT_FALSE(sequence.hasError());
+
+  EXPECT_TRUE(gtk_widget_get_visible(window_));
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(window_), &width, &height);
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 768);
+
+  auto* root = dynamic_cast<MyApp*>(mounted());
+  ASSERT_NE(root, nullptr);
+  EXPECT_STREQ(root->title(), "Velvarine");
+  EXPECT_EQ(&root->context().preferences(), PreferencesStoreOpener::program().open().get())
+      << "the root gets the one store of the process";
+
+  EXPECT_TRUE(std::filesystem::is_directory(environment.logsDirectory()))
+      << "the log service was initialised";
+  EXPECT_TRUE(gate_.hasHooks());
+  EXPECT_TRUE(hasSupportArchiveExitListener());
+}
+
+TEST_F(BootstrapApplicationTest, RestoresTheWindowBoundsSavedInThePreferences) {
+  registerPlugins();
+  auto store = PreferencesStoreOpener::program().open();
+  ASSERT_TRUE(test::runMainLoopUntil([&] { return store.isDone(); }));
+  store.get()->setDouble(kWindowStateXKey, 70);
+  store.get()->setDouble(kWindowStateYKey, 60);
+  store.get()->setDouble(kWindowStateWidthKey, 900);
+  store.get()->setDouble(kWindowStateHeightKey, 650);
+  runToEnd(bootstrapApplication(*host_));
+  int x = 0, y = 0, width = 0, height = 0;
+  gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
+  gtk_window_get_size(GTK_WINDOW(window_), &width, &height);
+  EXPECT_EQ((std::vector<int>{x, y, width, height}), (std::vector<int>{70, 60, 900, 650}));
+}
+
+TEST_F(BootstrapApplicationTest, ClosingTheWindowDeletesTheSupportArchiveBeforeItMayExit) {
+  registerPlugins();
+  runToEnd(bootstrapApplication(*host_));
+  auto& support = SupportEmailService::instance();
+  auto composed =
+      support.composeSupportEmail("It broke.", true, "Crash", SupportRequestType::bugReport);
+  ASSERT_TRUE(test::runMainLoopUntil([&] { return composed.isDone(); }));
+  ASSERT_TRUE(support.currentArchiveDirectory());
+  std::string archive = *support.currentArchiveDirectory();
+  ASSERT_TRUE(std::filesystem::exists(archive));
+
+  std::optional<bool> mayExit;
+  bool archiveGoneWhenAnswered = false;
+  gate_.request([&](bool may) {
+    mayExit = may;
+    archiveGoneWhenAnswered = !std::filesystem::exists(archive);
+  });
+  ASSERT_TRUE(test::runMainLoopUntil([&] { return mayExit.has_value(); }));
+  EXPECT_TRUE(*mayExit);
+  EXPECT_TRUE(archiveGoneWhenAnswered);
+}
+
+TEST_F(BootstrapApplicationTest, ThereIsAtMostOneExitHookAndDisposingTwiceIsHarmless) {
+  registerSupportArchiveExitListener(*host_);
+  registerSupportArchiveExitListener(*host_);  // a second run replaces the first hook
+  disposeSupportArchiveExitListener();
+  EXPECT_FALSE(gate_.hasHooks());
+  EXPECT_FALSE(hasSupportArchiveExitListener());
+  disposeSupportArchiveExitListener();
+  EXPECT_FALSE(hasSupportArchiveExitListener());
+}
+
+TEST_F(BootstrapApplicationTest, AFailureEndsTheSequenceBeforeTheRootAndIsShownInTheWindow) {
+  // No plug-ins registered: the window cannot be configured.
+  auto run = runApplication(*host_);
+  runToEnd(run);
+  EXPECT_TRUE(run.hasError());
+  auto* label = dynamic_cast<Gtk::Label*>(mounted());
+  ASSERT_NE(label, nullptr) << "no root, but the reason";
+  EXPECT_EQ(label->get_text().find("Velvarine could not start."), 0u);
+  EXPECT_TRUE(gtk_widget_get_visible(window_)) << "the user can see it and close the window";
+}
+
+}  // namespace
+}  // namespace vv
