@@ -6,7 +6,7 @@
 #include "engine/engine_host.h"
 
 extern "C" __attribute__((visibility("default"))) void velvarine_app_main(int, const char* const*,
-                                                                           vv::EngineHost* host) {
+                                                                          vv::EngineHost* host) {
   static vv::GlibScheduler scheduler;
   vv::Scheduler::setInstance(&scheduler);
   vv::runApplication(*host);

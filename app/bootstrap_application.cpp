@@ -3,14 +3,26 @@
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 
+#include <memory>
+#include <vector>
+
 #include "app/app_platform.h"
 #include "app/bootstrap/configure_desktop_window.h"
 #include "app/bootstrap/preferences_store_opener.h"
+#include "app/controllers/pdf/pdf_navigation_session_state.h"
+#include "app/controllers/settings/pdf_navigation_settings_controller.h"
+#include "app/controllers/settings/resources_menu_settings_controller.h"
+#include "app/controllers/settings/theme_controller.h"
+#include "app/controllers/settings/web_resources_settings_controller.h"
+#include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/my_app.h"
 #include "app/platform/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/log/debug_print.h"
+#include "app/services/pdf_download/pdf_download_log.h"
+#include "app/services/pdf_download/pdf_download_service.h"
 #include "app/services/support_email/support_email_service.h"
+#include "app/services/update_check/update_check_service.h"
 #include "app/startup_failure_view.h"
 #include "app/support_archive_exit_listener.h"
 #include "engine/engine_host.h"
@@ -21,10 +33,55 @@ namespace vv {
 namespace {
 
 // Step 1. GTK itself was initialised by the launcher; gtkmm's wrappers need their own set-up.
-void initializeToolkitBindings() { Gtk::Main::init_gtkmm_internals(); }
+void initializeToolkitBindings() {
+  Gtk::Main::init_gtkmm_internals();
+}
 
 Future<PreferencesStore*> openPreferencesStore() {
   return PreferencesStoreOpener::program().open();
+}
+
+// Steps 5–6: every setting the first frame shows, and the PDF session seeded with the defaults.
+void readInitialSettings(MyAppConfiguration& configuration) {
+  const PreferencesStore& store = *configuration.preferencesStore;
+  configuration.initialThemeMode = ThemeController::readInitialMode(store);
+  configuration.initialDefaultTab = PdfNavigationSettingsController::readInitialDefaultTab(store);
+  configuration.initialDefaultPageDistribution =
+      PdfNavigationSettingsController::readInitialDefaultPageDistribution(store);
+  configuration.initialPageNumberOverlayVisible =
+      PdfNavigationSettingsController::readInitialPageNumberOverlayVisible(store);
+  PdfNavigationSessionState::seed(configuration.initialDefaultPageDistribution,
+                                  configuration.initialDefaultTab);
+  configuration.initialPlayVideosInFullScreen =
+      WebResourcesSettingsController::readInitialPlayVideosInFullScreen(store);
+  configuration.initialShowOpenLogsFolder =
+      ResourcesMenuSettingsController::readInitialShowOpenLogsFolder(store);
+  configuration.shortcutOverrides = KeyboardShortcutsController::readInitialOverrides(store);
+}
+
+// Step 7: the two books' download services; they live until the process ends.
+void createDownloadServices(MyAppConfiguration& configuration) {
+  auto& store = *configuration.preferencesStore;
+  configuration.handbookDownloadService =
+      new PdfDownloadService(store, PdfDocumentConfig::handbook());
+  configuration.userManualDownloadService =
+      new PdfDownloadService(store, PdfDocumentConfig::userManual());
+}
+
+// Step 8: strictly one after the other.
+Future<Unit> initializeDownloadServices(const MyAppConfiguration& configuration) {
+  PdfDownloadService* userManual = configuration.userManualDownloadService;
+  return configuration.handbookDownloadService->initialize().chain(
+      [userManual](const Unit&) { return userManual->initialize(); });
+}
+
+// Step 14: both refreshes at once; a failure only reaches the log.
+void startBackgroundRefresh(const MyAppConfiguration& configuration) {
+  std::vector<Future<Unit>> refreshes{
+      configuration.handbookDownloadService->refreshInBackground(),
+      configuration.userManualDownloadService->refreshInBackground()};
+  whenAll(refreshes).then({},
+                          [](std::exception_ptr error) { logPdfDownloadError(errorText(error)); });
 }
 
 // Step 10.
@@ -63,20 +120,21 @@ Future<Unit> bootstrapApplication(EngineHost& host, Scheduler& scheduler) {
              {platform.windowManager, platform.screenRetriever, openPreferencesStore}, scheduler)
       .chain([](const Unit&) { return openPreferencesStore(); })  // 4
       .chain([engine, timers, platform](PreferencesStore* const& store) {
-        MyAppConfiguration configuration{store, platform};
-        // 5–6: the initial settings are read here (theme mode, default tab, default page
-        //      distribution, page-number overlay), the PDF navigation session state is seeded,
-        //      then play-videos-in-full-screen, show-open-logs-folder and the shortcut overrides.
-        // 7–8: the handbook and user's manual download services are created here and initialised
-        //      one after the other.
-        return AppLogService::instance().initialize().chain(  // 9
-            [engine, timers, configuration](const Unit&) {
+        auto configuration = std::make_shared<MyAppConfiguration>();
+        configuration->preferencesStore = store;
+        configuration->platform = platform;
+        readInitialSettings(*configuration);                                            // 5–6
+        createDownloadServices(*configuration);                                         // 7
+        return initializeDownloadServices(*configuration)                               // 8
+            .chain([](const Unit&) { return AppLogService::instance().initialize(); })  // 9
+            .chain([engine, timers, configuration](const Unit&) {
               AppLogService::instance().installGlobalHandlers();
-              startDeletingStaleSupportArchives(configuration.platform);  // 10
-              installExitHook(*engine);                                   // 11
-              // 12: the update check service is created here.
-              mountRoot(*engine, configuration, *timers);  // 13
-              // 14: the background refresh of both books starts here, not awaited.
+              startDeletingStaleSupportArchives(configuration->platform);  // 10
+              installExitHook(*engine);                                    // 11
+              configuration->updateCheckService =
+                  new UpdateCheckService(*configuration->preferencesStore);  // 12
+              mountRoot(*engine, *configuration, *timers);                   // 13
+              startBackgroundRefresh(*configuration);                        // 14
               return readyUnit();
             });
       });

@@ -25,6 +25,8 @@ MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
 
 MyApp::~MyApp() = default;
 
-bool MyApp::showsDarkTheme() const { return isDark(themeProvider_->theme().brightness); }
+bool MyApp::showsDarkTheme() const {
+  return isDark(themeProvider_->theme().brightness);
+}
 
 }  // namespace vv

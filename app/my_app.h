@@ -21,8 +21,7 @@ class MyApp : public Gtk::Overlay {
  public:
   static constexpr const char* kTitle = "Velvarine";
 
-  explicit MyApp(MyAppConfiguration configuration,
-                 Scheduler& scheduler = Scheduler::instance());
+  explicit MyApp(MyAppConfiguration configuration, Scheduler& scheduler = Scheduler::instance());
   ~MyApp() override;
 
   AppContext& context() { return *context_; }

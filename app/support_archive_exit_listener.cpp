@@ -19,7 +19,9 @@ AppExitListener::AppExitListener(EngineHost& host, std::function<Future<Unit>()>
       });
 }
 
-AppExitListener::~AppExitListener() { dispose(); }
+AppExitListener::~AppExitListener() {
+  dispose();
+}
 
 void AppExitListener::dispose() {
   if (!host_) return;
@@ -34,10 +36,12 @@ void disposeSupportArchiveExitListener() {
 
 void registerSupportArchiveExitListener(EngineHost& host) {
   disposeSupportArchiveExitListener();
-  supportArchiveExitListener = new AppExitListener(
-      host, [] { return SupportEmailService::instance().deleteLogsArchive(); });
+  supportArchiveExitListener =
+      new AppExitListener(host, [] { return SupportEmailService::instance().deleteLogsArchive(); });
 }
 
-bool hasSupportArchiveExitListener() { return supportArchiveExitListener != nullptr; }
+bool hasSupportArchiveExitListener() {
+  return supportArchiveExitListener != nullptr;
+}
 
 }  // namespace vv

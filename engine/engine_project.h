@@ -9,7 +9,8 @@
 G_BEGIN_DECLS
 
 #define VV_TYPE_ENGINE_PROJECT (vv_engine_project_get_type())
-VV_ENGINE_EXPORT G_DECLARE_FINAL_TYPE(VvEngineProject, vv_engine_project, VV, ENGINE_PROJECT, GObject)
+VV_ENGINE_EXPORT G_DECLARE_FINAL_TYPE(VvEngineProject, vv_engine_project, VV, ENGINE_PROJECT,
+                                      GObject)
 
 // A project with the default asset locations: the application library is
 // `libvelvarine-app.so` in the folder of the engine library itself. Returns a new reference.

@@ -137,8 +137,8 @@ static void vv_engine_view_hierarchy_changed(GtkWidget* widget, GtkWidget* previ
   p->toplevel = toplevel;
   g_object_add_weak_pointer(G_OBJECT(toplevel), reinterpret_cast<gpointer*>(&p->toplevel));
   // After the default handlers, so that plug-ins watching the close request hear it first.
-  p->deleteHandler = g_signal_connect_after(toplevel, "delete-event",
-                                            G_CALLBACK(on_window_delete), widget);
+  p->deleteHandler =
+      g_signal_connect_after(toplevel, "delete-event", G_CALLBACK(on_window_delete), widget);
 }
 
 static void vv_engine_view_realize(GtkWidget* widget) {
@@ -202,8 +202,8 @@ static void vv_engine_view_class_init(VvEngineViewClass* klass) {
   GTK_WIDGET_CLASS(klass)->hierarchy_changed = vv_engine_view_hierarchy_changed;
   GTK_CONTAINER_CLASS(klass)->add = vv_engine_view_add;
 
-  firstFrameSignal = g_signal_new("first-frame", VV_TYPE_ENGINE_VIEW, G_SIGNAL_RUN_LAST, 0,
-                                  nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+  firstFrameSignal = g_signal_new("first-frame", VV_TYPE_ENGINE_VIEW, G_SIGNAL_RUN_LAST, 0, nullptr,
+                                  nullptr, nullptr, G_TYPE_NONE, 0);
 }
 
 static void vv_engine_view_init(VvEngineView* self) {

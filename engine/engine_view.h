@@ -21,8 +21,7 @@ VV_ENGINE_EXPORT G_DECLARE_FINAL_TYPE(VvEngineView, vv_engine_view, VV, ENGINE_V
 // A view that runs `project` (a reference is taken). Returns a floating reference.
 VV_ENGINE_EXPORT VvEngineView* vv_engine_view_new(VvEngineProject* project);
 
-VV_ENGINE_EXPORT void vv_engine_view_set_background_color(VvEngineView* view,
-                                                          const GdkRGBA* color);
+VV_ENGINE_EXPORT void vv_engine_view_set_background_color(VvEngineView* view, const GdkRGBA* color);
 VV_ENGINE_EXPORT void vv_engine_view_get_background_color(VvEngineView* view, GdkRGBA* color);
 
 // The view's plug-in registry. Borrowed; lives as long as the view.

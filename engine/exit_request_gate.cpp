@@ -10,13 +10,15 @@ int ExitRequestGate::add(ExitRequestHook hook) {
   return id;
 }
 
-void ExitRequestGate::remove(int id) { hooks_.erase(id); }
+void ExitRequestGate::remove(int id) {
+  hooks_.erase(id);
+}
 
 void ExitRequestGate::request(std::function<void(bool)> done) {
   *pending_ = true;
   auto pending = pending_;
-  auto finish = std::make_shared<std::function<void(bool)>>(
-      [pending, done = std::move(done)](bool mayExit) {
+  auto finish =
+      std::make_shared<std::function<void(bool)>>([pending, done = std::move(done)](bool mayExit) {
         *pending = false;
         done(mayExit);
       });

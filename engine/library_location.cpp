@@ -21,6 +21,8 @@ std::string engineLibraryDirectory() {
   return result;
 }
 
-std::string defaultAppLibraryPath() { return engineLibraryDirectory() + "/libvelvarine-app.so"; }
+std::string defaultAppLibraryPath() {
+  return engineLibraryDirectory() + "/libvelvarine-app.so";
+}
 
 }  // namespace vv

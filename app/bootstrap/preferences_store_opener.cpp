@@ -33,7 +33,9 @@ std::string PreferencesStoreOpener::programStorePath() {
 
 PreferencesStoreOpener& PreferencesStoreOpener::program() {
   static auto* opener = new PreferencesStoreOpener(
-      [] { return std::shared_ptr<PreferencesStore>(FilePreferencesStore::open(programStorePath())); },
+      [] {
+        return std::shared_ptr<PreferencesStore>(FilePreferencesStore::open(programStorePath()));
+      },
       Scheduler::instance());
   return *opener;
 }

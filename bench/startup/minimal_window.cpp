@@ -1,17 +1,16 @@
 // The baseline of the start-up benchmark: the smallest gtkmm program with a window of the same
 // size, reporting its first frame the way the program does (VELVARINE_TRACE=1).
 
+#include <gdkmm/frameclock.h>
 #include <gtkmm/application.h>
 #include <gtkmm/applicationwindow.h>
-#include <gdkmm/frameclock.h>
 #include <gtkmm/label.h>
 
 #include "engine/startup_trace.h"
 
 int main(int argc, char** argv) {
   vv::traceStartupMilestone("process start");
-  auto app = Gtk::Application::create("org.velvarine.StartupBaseline",
-                                      Gio::APPLICATION_NON_UNIQUE);
+  auto app = Gtk::Application::create("org.velvarine.StartupBaseline", Gio::APPLICATION_NON_UNIQUE);
   Gtk::ApplicationWindow* window = nullptr;
   Gtk::Label label("Velvarine");
   bool armed = false;

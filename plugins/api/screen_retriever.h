@@ -16,8 +16,8 @@ inline constexpr const char* kScreenRetrieverPluginName = "ScreenRetrieverPlugin
 struct ScreenDisplay {
   std::string id;
   std::string name;
-  Size size;                                 // the full monitor
-  std::optional<Point> visiblePosition;      // the work area (without panels and docks)
+  Size size;                             // the full monitor
+  std::optional<Point> visiblePosition;  // the work area (without panels and docks)
   std::optional<Size> visibleSize;
   double scaleFactor = 1;
 };

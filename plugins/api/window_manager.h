@@ -2,10 +2,10 @@
 // What the application asks of the window manager plug-in (GTK-free). Coordinates and sizes are
 // logical pixels in the desktop's coordinate space. Every operation completes on the UI thread.
 
+#include <sigc++/sigc++.h>
+
 #include <optional>
 #include <string>
-
-#include <sigc++/sigc++.h>
 
 #include "app/platform/async.h"
 #include "pdf/api/geometry.h"

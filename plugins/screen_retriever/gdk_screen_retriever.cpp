@@ -26,7 +26,9 @@ ScreenDisplay describeMonitor(GdkMonitor* monitor, int index) {
 GdkScreenRetriever::GdkScreenRetriever(GdkDisplay* display)
     : display_(display ? GDK_DISPLAY(g_object_ref(display)) : nullptr) {}
 
-GdkScreenRetriever::~GdkScreenRetriever() { g_clear_object(&display_); }
+GdkScreenRetriever::~GdkScreenRetriever() {
+  g_clear_object(&display_);
+}
 
 GdkDisplay* GdkScreenRetriever::display() const {
   return display_ ? display_ : gdk_display_get_default();

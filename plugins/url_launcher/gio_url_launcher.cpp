@@ -38,7 +38,9 @@ void launchFinished(GObject*, GAsyncResult* result, gpointer data) {
 GioUrlLauncher::GioUrlLauncher(GdkDisplay* display)
     : display_(display ? GDK_DISPLAY(g_object_ref(display)) : nullptr) {}
 
-GioUrlLauncher::~GioUrlLauncher() { g_clear_object(&display_); }
+GioUrlLauncher::~GioUrlLauncher() {
+  g_clear_object(&display_);
+}
 
 Future<bool> GioUrlLauncher::canLaunch(const std::string& url) {
   char* scheme = g_uri_parse_scheme(url.c_str());
@@ -58,8 +60,7 @@ Future<bool> GioUrlLauncher::launch(const std::string& url) {
   g_free(scheme);
   auto* promise = new BoolPromise();
   auto future = promise->future();
-  GdkAppLaunchContext* context =
-      display_ ? gdk_display_get_app_launch_context(display_) : nullptr;
+  GdkAppLaunchContext* context = display_ ? gdk_display_get_app_launch_context(display_) : nullptr;
   g_app_info_launch_default_for_uri_async(url.c_str(), G_APP_LAUNCH_CONTEXT(context), nullptr,
                                           launchFinished, promise);
   if (context) g_object_unref(context);

@@ -8,14 +8,18 @@ namespace vv {
 
 namespace {
 
-std::runtime_error noWindow() { return std::runtime_error("the application window is gone"); }
+std::runtime_error noWindow() {
+  return std::runtime_error("the application window is gone");
+}
 
 template <class T>
 Future<T> failNoWindow() {
   return Future<T>::failed(std::make_exception_ptr(noWindow()));
 }
 
-bool finite(double v) { return std::isfinite(v); }
+bool finite(double v) {
+  return std::isfinite(v);
+}
 
 WindowStateFlags flagsOf(GdkWindowState state) {
   return {(state & GDK_WINDOW_STATE_MAXIMIZED) != 0, (state & GDK_WINDOW_STATE_FULLSCREEN) != 0};

@@ -48,7 +48,7 @@ class GtkWindowManager final : public WindowManager {
   static gboolean onWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
   static gboolean onDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
 
-  GtkWidget* view_;             // weak
+  GtkWidget* view_;               // weak
   GtkWindow* watched_ = nullptr;  // weak
   gulong handlers_[3] = {0, 0, 0};
   WindowGeometryTracker tracker_;

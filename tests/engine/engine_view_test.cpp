@@ -2,8 +2,6 @@
 
 #include "engine/engine_view.h"
 
-#include "engine/engine_host.h"
-
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_host.h"
 #include "engine/gtk_test_support.h"
 #include "engine/library_location.h"
 #include "engine/plugin_interfaces.h"

@@ -19,7 +19,8 @@ inline bool runMainLoopUntil(const std::function<bool()>& done,
   auto until = std::chrono::steady_clock::now() + limit;
   // Wakes the loop now and then, for conditions that no main-loop event announces (a file
   // written by another process).
-  guint wake = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  guint wake = g_timeout_add(
+      20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   bool met = true;
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) {

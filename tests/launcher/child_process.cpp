@@ -16,7 +16,9 @@ extern char** environ;
 namespace vv::test {
 
 namespace {
-int index(ChildProcess::Stream s) { return s == ChildProcess::Stream::out ? 0 : 1; }
+int index(ChildProcess::Stream s) {
+  return s == ChildProcess::Stream::out ? 0 : 1;
+}
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,

@@ -27,8 +27,8 @@ class InstalledLayout : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     prefix_ = new TempDir();
-    ChildProcess install({"/usr/bin/env", "cmake", "--install", binaryDir(), "--prefix",
-                          prefix_->path()});
+    ChildProcess install(
+        {"/usr/bin/env", "cmake", "--install", binaryDir(), "--prefix", prefix_->path()});
     installStatus_ = install.waitForExit(std::chrono::seconds(300));
     installOutput_ = install.lines(ChildProcess::Stream::err);
   }
@@ -48,9 +48,9 @@ class InstalledLayout : public ::testing::Test {
 
 TEST_F(InstalledLayout, PutsTheLibrariesInALibFolderBesideTheProgram) {
   EXPECT_TRUE(fs::is_regular_file(root() / "bin" / "velvarine"));
-  for (const char* library : {"libvelvarine-engine.so", "libvelvarine-app.so", "libvelvarine-pdf.so",
-                              "libvelvarine-window-manager.so", "libvelvarine-screen-retriever.so",
-                              "libvelvarine-url-launcher.so"})
+  for (const char* library : {"libvelvarine-engine.so", "libvelvarine-app.so",
+                              "libvelvarine-pdf.so", "libvelvarine-window-manager.so",
+                              "libvelvarine-screen-retriever.so", "libvelvarine-url-launcher.so"})
     EXPECT_TRUE(fs::is_regular_file(root() / "bin" / "lib" / library)) << library;
 }
 
@@ -72,12 +72,11 @@ TEST_F(InstalledLayout, InstallsTheDesktopIntegrationUnderTheApplicationId) {
 TEST_F(InstalledLayout, TheInstalledProgramStartsAndDrawsItsFirstFrame) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
   TempDir home;
-  ChildProcess program({(root() / "bin" / "velvarine").string()},
-                       {{"VELVARINE_TRACE", "1"},
-                        {"XDG_CONFIG_HOME", home.path()},
-                        {"XDG_DATA_HOME", home.path()},
-                        {"TMPDIR", home.path()},
-                        {"LD_LIBRARY_PATH", ""}});
+  ChildProcess program({(root() / "bin" / "velvarine").string()}, {{"VELVARINE_TRACE", "1"},
+                                                                   {"XDG_CONFIG_HOME", home.path()},
+                                                                   {"XDG_DATA_HOME", home.path()},
+                                                                   {"TMPDIR", home.path()},
+                                                                   {"LD_LIBRARY_PATH", ""}});
   auto frame = program.waitFor(
       [](const auto& lines) {
         for (const auto& line : lines)

@@ -34,7 +34,9 @@ std::string hex(const std::string& text) {
   return out.empty() ? "-" : out;
 }
 
-GtkWidget* window() { return gtk_widget_get_toplevel(GTK_WIDGET(host->container())); }
+GtkWidget* window() {
+  return gtk_widget_get_toplevel(GTK_WIDGET(host->container()));
+}
 
 gboolean onMapped(GtkWidget* widget, GdkEvent*, gpointer) {
   GtkWindow* w = GTK_WINDOW(widget);
@@ -43,8 +45,8 @@ gboolean onMapped(GtkWidget* widget, GdkEvent*, gpointer) {
   GtkWidget* titlebar = gtk_window_get_titlebar(w);
   std::string bar = !titlebar ? "none" : GTK_IS_HEADER_BAR(titlebar) ? "headerbar" : "other";
   const char* title = gtk_window_get_title(w);
-  say("shown titlebar=" + bar + " title=" + (title ? title : "") + " size=" +
-      std::to_string(width) + "x" + std::to_string(height));
+  say("shown titlebar=" + bar + " title=" + (title ? title : "") +
+      " size=" + std::to_string(width) + "x" + std::to_string(height));
   return FALSE;
 }
 

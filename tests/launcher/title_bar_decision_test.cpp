@@ -19,16 +19,16 @@ TEST_P(TitleBarDecision, ChoosesHeaderBarOnlyOutsideX11OrUnderGnomeShell) {
   EXPECT_EQ(shouldUseHeaderBar(c.x11, c.windowManager), c.headerBar);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, TitleBarDecision,
-    ::testing::Values(Case{"X11OtherWindowManager", true, "Xfwm4", false},
-                      Case{"X11NoWindowManagerName", true, nullptr, false},
-                      Case{"X11UnknownWindowManager", true, "unknown", false},
-                      Case{"X11GnomeShell", true, "GNOME Shell", true},
-                      Case{"X11GnomeShellOtherCase", true, "gnome shell", false},
-                      Case{"Wayland", false, nullptr, true},
-                      Case{"WaylandWithName", false, "Xfwm4", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Desktops, TitleBarDecision,
+                         ::testing::Values(Case{"X11OtherWindowManager", true, "Xfwm4", false},
+                                           Case{"X11NoWindowManagerName", true, nullptr, false},
+                                           Case{"X11UnknownWindowManager", true, "unknown", false},
+                                           Case{"X11GnomeShell", true, "GNOME Shell", true},
+                                           Case{"X11GnomeShellOtherCase", true, "gnome shell",
+                                                false},
+                                           Case{"Wayland", false, nullptr, true},
+                                           Case{"WaylandWithName", false, "Xfwm4", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vv

@@ -14,7 +14,9 @@ double clampTo(double value, double lower, double upper) {
 
 // The smallest extent a window gets on a display of `extent`: the minimum, or the display's own
 // extent when that is smaller.
-double smallestOn(double extent, double minimum) { return std::min(minimum, extent); }
+double smallestOn(double extent, double minimum) {
+  return std::min(minimum, extent);
+}
 
 bool usable(const Rect& r) {
   return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
@@ -51,8 +53,8 @@ Rect defaultWindowPlacement(const Rect& display) {
                          smallestOn(display.width, kMinimumWindowSize.width), display.width);
   double height = clampTo(kInitialWindowSize.height,
                           smallestOn(display.height, kMinimumWindowSize.height), display.height);
-  return {display.left() + (display.width - width) / 2, display.top() + (display.height - height) / 2,
-          width, height};
+  return {display.left() + (display.width - width) / 2,
+          display.top() + (display.height - height) / 2, width, height};
 }
 
 std::optional<Rect> validateWindowBounds(const Rect& saved, const std::vector<Rect>& displays) {

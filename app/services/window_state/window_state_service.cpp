@@ -31,7 +31,9 @@ WindowStateService::WindowStateService(PreferencesStore& store,
       saveDelay_(saveDelay),
       scheduler_(scheduler) {}
 
-WindowStateService::~WindowStateService() { dispose(); }
+WindowStateService::~WindowStateService() {
+  dispose();
+}
 
 Future<std::optional<WindowRestoreState>> WindowStateService::restore() {
   auto x = store_.getDouble(kWindowStateXKey);
@@ -82,9 +84,8 @@ Future<Unit> WindowStateService::save() {
   return window->isMaximized().chain([window, store](const bool& maximized) {
     return captureBounds(window).chain([store, maximized](const Rect& bounds) {
       return store->setDouble(kWindowStateXKey, bounds.x)
-          .chain([store, bounds](const Unit&) {
-            return store->setDouble(kWindowStateYKey, bounds.y);
-          })
+          .chain(
+              [store, bounds](const Unit&) { return store->setDouble(kWindowStateYKey, bounds.y); })
           .chain([store, bounds](const Unit&) {
             return store->setDouble(kWindowStateWidthKey, bounds.width);
           })
@@ -103,6 +104,8 @@ Future<Unit> WindowStateService::flushPendingSave() {
   return save();
 }
 
-void WindowStateService::dispose() { timer_.cancel(); }
+void WindowStateService::dispose() {
+  timer_.cancel();
+}
 
 }  // namespace vv

@@ -28,9 +28,7 @@ class ConfigureDesktopWindowTest : public ::testing::Test {
     manager_ = std::make_shared<GtkWindowManager>(view);
     services_.windowManager = manager_;
     services_.screenRetriever = std::make_shared<GdkScreenRetriever>();
-    services_.openPreferencesStore = [this] {
-      return Future<PreferencesStore*>::ready(&store_);
-    };
+    services_.openPreferencesStore = [this] { return Future<PreferencesStore*>::ready(&store_); };
     GdkMonitor* monitor = gdk_display_get_monitor(gdk_display_get_default(), 0);
     gdk_monitor_get_workarea(monitor, &workArea_);
   }

@@ -15,7 +15,8 @@ struct IsolatedEnvironment {
   IsolatedEnvironment() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vv-root-XXXXXX").string();
     root = mkdtemp(pattern.data());
-    for (const char* dir : {"config", "data", "tmp"}) std::filesystem::create_directories(root / dir);
+    for (const char* dir : {"config", "data", "tmp"})
+      std::filesystem::create_directories(root / dir);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("TMPDIR", (root / "tmp").c_str(), 1);

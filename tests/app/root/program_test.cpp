@@ -45,8 +45,8 @@ TEST(Program, StartsWithEmptyFoldersAndTracesItsMilestonesInOrder) {
                         {"XDG_CONFIG_HOME", home.path() + "/config"},
                         {"XDG_DATA_HOME", home.path() + "/data"},
                         {"TMPDIR", home.path()}});
-  bool complete = program.waitFor(
-      [](const auto& lines) { return milestones(lines).size() >= 3; }, ChildProcess::Stream::err);
+  bool complete = program.waitFor([](const auto& lines) { return milestones(lines).size() >= 3; },
+                                  ChildProcess::Stream::err);
   program.terminate();
   program.waitForExit();
   ASSERT_TRUE(complete) << "milestones missing";

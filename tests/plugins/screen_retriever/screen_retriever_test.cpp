@@ -1,10 +1,9 @@
 // The screen enumeration plug-in against the test's X display (one monitor).
 
-#include "plugins/screen_retriever/gdk_screen_retriever.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/gtk_test_support.h"
+#include "plugins/screen_retriever/gdk_screen_retriever.h"
 
 namespace vv {
 namespace {

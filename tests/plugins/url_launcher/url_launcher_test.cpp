@@ -1,8 +1,6 @@
 // The URL launcher plug-in against a desktop of our own: a temporary XDG data and configuration
 // folder with one handler (a fake external program) registered as the default for "vvtest:".
 
-#include "plugins/url_launcher/gio_url_launcher.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +10,7 @@
 #include <sstream>
 
 #include "engine/gtk_test_support.h"
+#include "plugins/url_launcher/gio_url_launcher.h"
 
 namespace vv {
 namespace {
@@ -32,10 +31,11 @@ struct FakeDesktop {
     fs::create_directories(root / "empty");
 
     fs::path handler = root / "handler.sh";
-    std::ofstream(handler) << "#!/bin/sh\n"
-                           << "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '"
-                           << output.string() << ".tmp'\n"
-                           << "mv '" << output.string() << ".tmp' '" << output.string() << "'\n";
+    std::ofstream(handler)
+        << "#!/bin/sh\n"
+        << "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '"
+        << output.string() << ".tmp'\n"
+        << "mv '" << output.string() << ".tmp' '" << output.string() << "'\n";
     chmod(handler.c_str(), 0755);
     std::ofstream(root / "data" / "applications" / "vvtest-handler.desktop")
         << "[Desktop Entry]\nType=Application\nName=Test handler\nExec=" << handler.string()
@@ -67,9 +67,9 @@ TEST(GioUrlLauncher, CanLaunchOnlyWhatTheDesktopHasAHandlerFor) {
     const char* url;
     bool expected;
   };
-  for (const Case& c : {Case{"vvtest://host/page", true}, Case{"VVTEST:opaque", true},
-                        Case{"nohandler://host", false}, Case{"not an address", false},
-                        Case{"", false}}) {
+  for (const Case& c :
+       {Case{"vvtest://host/page", true}, Case{"VVTEST:opaque", true},
+        Case{"nohandler://host", false}, Case{"not an address", false}, Case{"", false}}) {
     EXPECT_EQ(await(launcher.canLaunch(c.url)), c.expected) << c.url;
   }
 }
