@@ -1,8 +1,4 @@
 #pragma once
-// Which of the two books. Declaration order matters: other parts index per-book state by it.
+// The download services name the books by the shared model type.
 
-namespace vv {
-
-enum class PdfDocumentType { handbook, userManual };
-
-}  // namespace vv
+#include "app/models/pdf_document_type.h"
