@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   inputs.initialSubDestinationIndex = select;
   inputs.selectedSubDestinationIndex = select;
   inputs.onSubDestinationChanged = [](int) {};
-  Gtk::Widget* page = vv::makeResourcesHubPageBuilder(deps)(inputs);
+  Gtk::Widget* page = vv::Gtk::make_managed<vv::ResourcesHubPage>(inputs, deps);
   overlay->setPage(*page);
   window.add(*overlay);
   window.show_all();

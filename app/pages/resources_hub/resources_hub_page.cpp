@@ -251,8 +251,12 @@ OverflowNavigationRailConfig ResourcesHubPage::_railConfig() {
 
 void ResourcesHubPage::_rebuildRail() {
   if (_rail == nullptr) return;
-  _supportFocusNode = nullptr;
-  _rail->update(_railConfig());
+  OverflowNavigationRailConfig config = _railConfig();
+  // A different number of entries makes the rail build new ones, then report them again.
+  if (config.destinations.size() != _rail->config().destinations.size()) {
+    _supportFocusNode = nullptr;
+  }
+  _rail->update(std::move(config));
 }
 
 // ---- Panels --------------------------------------------------------------------------------
@@ -401,12 +405,6 @@ void ResourcesHubPage::_updateHandlers() {
                                                     : AppAction::expandMenu;
   _innerHandlers->setHandlers({{toggle, [this] { _toggleSecondaryMenuExpanded(); }}});
   _innerHandlers->setEnabled(_isHubCurrentRoot());
-}
-
-ResourcesHubPageBuilder makeResourcesHubPageBuilder(ResourcesHubPageDependencies dependencies) {
-  return [dependencies](const ResourcesHubPageInputs& inputs) -> Gtk::Widget* {
-    return Gtk::make_managed<ResourcesHubPage>(inputs, dependencies);
-  };
 }
 
 }  // namespace vv

@@ -145,7 +145,4 @@ class ResourcesHubPage : public Gtk::Box, public ResourcesHubPageView {
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
-// `_defaultResourcesHubPageBuilder` bound to the root's services: the builder the shell calls.
-ResourcesHubPageBuilder makeResourcesHubPageBuilder(ResourcesHubPageDependencies dependencies);
-
 }  // namespace vv

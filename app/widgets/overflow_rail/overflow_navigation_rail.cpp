@@ -8,12 +8,28 @@
 #include "app/theme/css/css_classes.h"
 #include "app/theme/text_theme.h"
 #include "app/toolkit/route_overlay.h"
-#include "app/toolkit/route_placement.h"
 #include "app/widgets/icon/material_icon.h"
 #include "app/widgets/overflow_rail/overflow_rail_menu.h"
 #include "app/widgets/rail_toggle/navigation_rail_toggle_button.h"
 
 namespace vv {
+namespace {
+
+constexpr double kMenuMargin = 8;
+
+// The menu's top start corner at `anchor`; a menu that does not fit below is moved up (never
+// flipped), and shrunk when taller than the area.
+Rect besidePlacement(const Rect& area, const Rect& anchor, Size natural, bool rightToLeft) {
+  const double width = std::min(natural.width, area.width - 2 * kMenuMargin);
+  const double height = std::min(natural.height, area.height - 2 * kMenuMargin);
+  double x = rightToLeft ? anchor.x - width : anchor.x;
+  x = std::clamp(x, area.x + kMenuMargin, std::max(area.x + kMenuMargin, area.right() - kMenuMargin - width));
+  double y = std::min(anchor.y, area.bottom() - kMenuMargin - height);
+  y = std::max(y, area.y + kMenuMargin);
+  return {x, y, width, height};
+}
+
+}  // namespace
 
 OverflowNavigationRail::OverflowNavigationRail(OverflowNavigationRailConfig config)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
@@ -290,12 +306,13 @@ void OverflowNavigationRail::openMenu() {
   int x = 0, y = 0;
   translate_coordinates(*overlay, 0, 0, x, y);
   const double contentOffset = content_.get_allocation().get_y() - get_allocation().get_y();
-  const Rect anchor{x + railWidth(), y + contentOffset + layout_.menuTop, 0, 0};
   const bool rtl = get_direction() == Gtk::TEXT_DIR_RTL;
+  const double side = rtl ? x + get_allocated_width() - railWidth() : x + railWidth();
+  const Rect anchor{side, y + contentOffset + layout_.menuTop, 0, 0};
   RouteOptions options;
   options.barrier = RouteBarrier::transparent;
   options.placement = [anchor, rtl](const Rect& area, Size natural) {
-    return anchoredPlacement(area, anchor, natural, 0, 8, rtl);
+    return besidePlacement(area, anchor, natural, rtl);
   };
   options.name = "overflow-navigation-rail-menu";
 

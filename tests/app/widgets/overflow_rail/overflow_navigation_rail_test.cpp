@@ -166,7 +166,9 @@ TEST_F(OverflowNavigationRailTest, MoreOpensTheMenuBesideTheRailAndAnItemReports
   int x = 0, y = 0;
   menu.translate_coordinates(*rail_, 0, 0, x, y);
   EXPECT_EQ(x, rail_->get_allocated_width());
-  EXPECT_NEAR(y, rail_->layout().menuTop, 1);
+  // At the top of "More", moved up as far as it needs to fit into the window.
+  EXPECT_LE(y, rail_->layout().menuTop);
+  EXPECT_LE(y + menu.get_allocated_height(), window_->get_allocated_height());
 
   test::click(*menu.item(visible));
   settle();
