@@ -1,0 +1,34 @@
+#include "app/pages/embedded_pdf/pdf_page_services.h"
+
+#include "app/platform/error_text.h"
+#include "app/services/log/app_log_service.h"
+
+namespace vv {
+
+void PdfPageServices::logLine(const std::string& message,
+                              std::optional<std::string> stackTrace) const {
+  try {
+    if (log) {
+      log(message, std::move(stackTrace));
+    } else {
+      AppLogService::instance().log(message, std::move(stackTrace));
+    }
+  } catch (...) {
+  }
+}
+
+void PdfPageServices::report(std::exception_ptr error, const std::string& stackTrace,
+                             const std::string& context) const {
+  try {
+    if (reportError) {
+      reportError(error, stackTrace, context);
+    } else {
+      logLine(std::string(kEmbeddedPdfViewPageLogPrefix) + "error " + context + ": " +
+                  errorText(error),
+              stackTrace.empty() ? std::nullopt : std::optional<std::string>(stackTrace));
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace vv

@@ -1,0 +1,35 @@
+#pragma once
+// HandbookPageIndicatorOverlay: the page indicator when the page-number overlay setting is on,
+// nothing when it is off; it follows the setting at once. UI thread only.
+
+#include <gtkmm/bin.h>
+
+#include <memory>
+
+#include "app/controllers/settings/pdf_navigation_settings_controller.h"
+#include "app/widgets/page_indicator/pdf_page_indicator_overlay.h"
+
+namespace vv {
+
+class HandbookPageIndicatorOverlay : public Gtk::Bin {
+ public:
+  // None is owned; all must outlive the overlay.
+  HandbookPageIndicatorOverlay(PdfNavigationSettingsController& settings,
+                               PdfViewerController& controller, PageSettledNotifier& pageSettled);
+  ~HandbookPageIndicatorOverlay() override;
+
+  void setController(PdfViewerController& controller, PageSettledNotifier& pageSettled);
+  // The indicator while the setting is on, else null.
+  PdfPageIndicatorOverlay* indicator() const { return _indicator.get(); }
+
+ private:
+  void rebuild();
+
+  PdfNavigationSettingsController& _settings;
+  PdfViewerController* _controller;
+  PageSettledNotifier* _pageSettled;
+  sigc::connection _settingsConnection;
+  std::unique_ptr<PdfPageIndicatorOverlay> _indicator;
+};
+
+}  // namespace vv

@@ -1,0 +1,78 @@
+#include "app/widgets/page_indicator/pdf_page_indicator_overlay.h"
+
+#include <cmath>
+
+#include "app/widgets/page_indicator/page_indicator_geometry.h"
+
+namespace vv {
+namespace {
+
+void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& r, double radius) {
+  cr->begin_new_sub_path();
+  cr->arc(r.right() - radius, r.top() + radius, radius, -M_PI / 2, 0);
+  cr->arc(r.right() - radius, r.bottom() - radius, radius, 0, M_PI / 2);
+  cr->arc(r.left() + radius, r.bottom() - radius, radius, M_PI / 2, M_PI);
+  cr->arc(r.left() + radius, r.top() + radius, radius, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+}
+
+}  // namespace
+
+PdfPageIndicatorOverlay::PdfPageIndicatorOverlay(PdfViewerController& controller,
+                                                 PageSettledNotifier& pageSettled)
+    : _controller(&controller), _pageSettled(&pageSettled) {
+  set_can_focus(false);
+  listen();
+}
+
+PdfPageIndicatorOverlay::~PdfPageIndicatorOverlay() {
+  _controllerConnection.disconnect();
+  _settledConnection.disconnect();
+}
+
+void PdfPageIndicatorOverlay::setController(PdfViewerController& controller,
+                                            PageSettledNotifier& pageSettled) {
+  if (&controller == _controller && &pageSettled == _pageSettled) return;
+  _controller = &controller;
+  _pageSettled = &pageSettled;
+  listen();
+}
+
+void PdfPageIndicatorOverlay::listen() {
+  _controllerConnection.disconnect();
+  _settledConnection.disconnect();
+  _controllerConnection = _controller->addListener([this] { _handleControllerChanged(); });
+  _settledConnection = _pageSettled->addListener([this] { _handleControllerChanged(); });
+  _handleControllerChanged();
+}
+
+void PdfPageIndicatorOverlay::_handleControllerChanged() {
+  auto text = pdfPageIndicatorText(*_controller);
+  if (text == _text) return;
+  _text = std::move(text);
+  queue_draw();
+}
+
+bool PdfPageIndicatorOverlay::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!_text) return true;
+  auto layout = create_pango_layout(*_text);
+  Pango::FontDescription font = get_style_context()->get_font();
+  font.set_absolute_size(PageIndicatorStyle::kFontSize * PANGO_SCALE);
+  layout->set_font_description(font);
+  int textWidth = 0, textHeight = 0;
+  layout->get_pixel_size(textWidth, textHeight);
+  const Size area{static_cast<double>(get_allocated_width()),
+                  static_cast<double>(get_allocated_height())};
+  const Rect box = pageIndicatorRect(
+      area, pageIndicatorBoxSize({static_cast<double>(textWidth), static_cast<double>(textHeight)}));
+  cr->set_source_rgba(0, 0, 0, PageIndicatorStyle::kBackgroundOpacity);
+  roundedRectangle(cr, box, PageIndicatorStyle::kCornerRadius);
+  cr->fill();
+  cr->set_source_rgb(1, 1, 1);
+  cr->move_to(box.x + PageIndicatorStyle::kHorizontalPadding,
+              box.y + PageIndicatorStyle::kVerticalPadding);
+  layout->show_in_cairo_context(cr);
+  return true;
+}
+
+}  // namespace vv
