@@ -2,6 +2,7 @@
 //   hub_preview [--dark] [--collapsed] [--logs] [--select N] [--open-more] [--width W] [--height H]
 // --open-more opens the menu of "More" once the window is shown (with a height that overflows).
 
+#include <glibmm/main.h>
 #include <gtkmm/application.h>
 #include <gtkmm/window.h>
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   inputs.initialSubDestinationIndex = select;
   inputs.selectedSubDestinationIndex = select;
   inputs.onSubDestinationChanged = [](int) {};
-  Gtk::Widget* page = vv::Gtk::make_managed<vv::ResourcesHubPage>(inputs, deps);
+  Gtk::Widget* page = Gtk::make_managed<vv::ResourcesHubPage>(inputs, deps);
   overlay->setPage(*page);
   window.add(*overlay);
   window.show_all();

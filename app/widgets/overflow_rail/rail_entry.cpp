@@ -1,6 +1,7 @@
 #include "app/widgets/overflow_rail/rail_entry.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gtkmm/window.h>
 
 #include <cmath>
 
@@ -122,7 +123,10 @@ bool RailEntry::on_key_press_event(GdkEventKey* event) {
 
 // Keyboard focus shows the hover highlight of the indicator.
 bool RailEntry::on_focus_in_event(GdkEventFocus* event) {
-  set_state_flags(Gtk::STATE_FLAG_PRELIGHT, false);
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (window != nullptr && window->get_focus_visible()) {
+    set_state_flags(Gtk::STATE_FLAG_PRELIGHT, false);
+  }
   return Gtk::EventBox::on_focus_in_event(event);
 }
 
