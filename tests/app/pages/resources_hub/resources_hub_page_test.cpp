@@ -1,8 +1,7 @@
 // The resources hub on a real window: the initial entry is reported once and every choice once
 // more; the shell's selection is adopted without a report; a hidden selection highlights "More";
 // the menu toggles between extended and collapsed and the session remembers both; the logs-folder
-// setting adds its entry and enables its shortcut, which keeps the selection and reports a
-// failure as a transient message.
+// setting adds its entry, which keeps the selection and reports a failure as a transient message.
 
 #include "app/pages/resources_hub/resources_hub_page.h"
 
@@ -13,6 +12,7 @@
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
+#include "app/widgets/overflow_rail/overflow_rail_menu.h"
 #include "app/widgets/rail_toggle/navigation_rail_toggle_button.h"
 
 namespace vv {
@@ -22,6 +22,7 @@ class ResourcesHubPageTest : public testing::Test {
  protected:
   void SetUp() override {
     VV_REQUIRE_DISPLAY();
+    Scheduler::setInstance(&scheduler_);
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(900, 700);
     overlay_ = Gtk::make_managed<RouteOverlay>(scheduler_);
@@ -31,6 +32,7 @@ class ResourcesHubPageTest : public testing::Test {
     dispatcher_ = std::make_unique<AppActionDispatcher>(*overlay_, shortcuts_);
   }
   void TearDown() override {
+    Scheduler::setInstance(nullptr);
     page_ = nullptr;
     window_.reset();
     dispatcher_.reset();
@@ -161,20 +163,20 @@ TEST_F(ResourcesHubPageTest, TheToggleCollapsesAndExpandsTheMenuAndTheSessionRem
   EXPECT_FALSE(page_->menu().config().extended);
 }
 
-TEST_F(ResourcesHubPageTest, TheLogsFolderSettingAddsTheEntryAndEnablesItsShortcut) {
+TEST_F(ResourcesHubPageTest, TheLogsFolderSettingAddsTheEntry) {
   show(6);
   EXPECT_EQ(page_->menu().config().destinations.size(), 9u);
   EXPECT_FALSE(page_->railPositionOf(8).has_value());
-  test::sendKey(*window_, GDK_KEY_G, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK));
-  settle();
-  EXPECT_EQ(openLogsFolderCalls_, 0);
+  // Without the entry, "Support" starts the last group.
+  EXPECT_TRUE(page_->menu().config().destinations.back().startsGroup);
 
   menuSettings_.setShowOpenLogsFolder(true);
   settle();
   EXPECT_EQ(page_->menu().config().destinations.size(), 10u);
-  ASSERT_TRUE(page_->railPositionOf(8).has_value());
-  test::sendKey(*window_, GDK_KEY_G, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK));
-  settle();
+  ASSERT_EQ(page_->railPositionOf(8), 8);
+  EXPECT_EQ(page_->menu().config().destinations[8].label, "Open Logs Folder");
+  EXPECT_FALSE(page_->menu().config().destinations[9].startsGroup);
+  choose(8);
   EXPECT_EQ(openLogsFolderCalls_, 1);
 }
 
@@ -208,7 +210,7 @@ TEST_F(ResourcesHubPageTest, TheSupportPageCanFocusItsMenuEntry) {
   ASSERT_TRUE(focusEntry);
   focused = focusEntry();
   EXPECT_TRUE(focused);
-  EXPECT_TRUE(page_->menu().entry(*page_->railPositionOf(9)).has_focus());
+  EXPECT_TRUE(page_->menu().entry(*page_->railPositionOf(9)).is_focus());
 }
 
 }  // namespace

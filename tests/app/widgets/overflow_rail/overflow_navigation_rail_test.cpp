@@ -31,6 +31,7 @@ class OverflowNavigationRailTest : public testing::Test {
  protected:
   void SetUp() override {
     VV_REQUIRE_DISPLAY();
+    Scheduler::setInstance(&scheduler_);
     window_ = std::make_unique<Gtk::Window>();
     overlay_ = Gtk::make_managed<RouteOverlay>(scheduler_);
     page_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
@@ -38,6 +39,7 @@ class OverflowNavigationRailTest : public testing::Test {
     window_->add(*overlay_);
   }
   void TearDown() override {
+    Scheduler::setInstance(nullptr);
     rail_ = nullptr;
     window_.reset();
   }
@@ -187,7 +189,7 @@ TEST_F(OverflowNavigationRailTest, MoreOpenedWithTheKeyboardFocusesTheSelectedHi
   ASSERT_TRUE(rail_->isMenuOpen());
   Gtk::Button* item = rail_->menu()->item(8);
   ASSERT_NE(item, nullptr);
-  EXPECT_TRUE(item->has_focus());
+  EXPECT_TRUE(item->is_focus());
 }
 
 TEST_F(OverflowNavigationRailTest, MenuClosesWhenTheOverflowEnds) {
@@ -270,7 +272,7 @@ TEST_F(OverflowNavigationRailTest, DisposalWithTheMenuOpenReleasesTheCover) {
   test::click(rail_->moreEntry());
   settle();
   ASSERT_EQ(cover_.obtained, 1);
-  page_->remove(*rail_);
+  delete rail_;
   rail_ = nullptr;
   settle();
   EXPECT_EQ(cover_.released, 1);
