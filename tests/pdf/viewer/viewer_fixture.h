@@ -13,7 +13,7 @@
 
 namespace vv::test {
 
-class PdfViewerFixture : public testing::Test {
+class PdfViewerFixture : public ::testing::Test {
  protected:
   void SetUp() override { VV_REQUIRE_DISPLAY(); }
 

@@ -146,7 +146,7 @@ TEST_F(PdfViewerTest, AHiddenViewerLoadsAndRendersNothing) {
 }
 
 class PdfViewerFailureTest : public PdfViewerFixture,
-                             public testing::WithParamInterface<const char*> {};
+                             public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PdfViewerFailureTest, ShowsTheErrorBannerAndReportsTheFailedLoad) {
   const auto path = std::filesystem::temp_directory_path() / "velvarine-viewer-damaged.pdf";
