@@ -16,6 +16,7 @@
 #include "app/controllers/settings/web_resources_settings_controller.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/my_app.h"
+#include "app/pages/embedded_pdf/pdf_startup.h"
 #include "app/platform/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/log/debug_print.h"
@@ -112,8 +113,8 @@ Future<Unit> bootstrapApplication(EngineHost& host, Scheduler& scheduler) {
   Scheduler* timers = &scheduler;
 
   initializeToolkitBindings();  // 1
-  // 2: the PDF engine's one-time initialisation (warnings not suppressed, no process-wide access
-  //    gate) goes here.
+  initializePdfEngineForStartup();  // 2
+  installPdfViewerControllerFactory();
   AppPlatform platform = AppPlatform::fromHost(host);
 
   return configureDesktopWindow(  // 3
