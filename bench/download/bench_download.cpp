@@ -57,7 +57,8 @@ struct Runner {
   vv::ManualScheduler scheduler;
   vv::MemoryPreferencesStore preferences;
 
-  std::unique_ptr<vv::PdfDownloadService> service(const std::string& host, const std::string& support) {
+  std::unique_ptr<vv::PdfDownloadService> service(const std::string& host,
+                                                  const std::string& support) {
     auto s = std::make_unique<vv::PdfDownloadService>(
         preferences, vv::PdfDocumentConfig::handbook(host), scheduler);
     s->applicationSupportDirectoryProvider = [support] { return support; };
@@ -76,7 +77,8 @@ void printTimes(const char* what, double serviceSeconds, double baselineSeconds,
                 const char* baselineName) {
   std::printf("%s\n", what);
   std::printf("  service   %8.3f s  %8.1f MiB/s\n", serviceSeconds, mib / serviceSeconds);
-  std::printf("  %-9s %8.3f s  %8.1f MiB/s\n", baselineName, baselineSeconds, mib / baselineSeconds);
+  std::printf("  %-9s %8.3f s  %8.1f MiB/s\n", baselineName, baselineSeconds,
+              mib / baselineSeconds);
 }
 
 }  // namespace
@@ -84,20 +86,23 @@ void printTimes(const char* what, double serviceSeconds, double baselineSeconds,
 int main(int argc, char** argv) {
   const size_t mib = argc > 1 ? std::stoul(argv[1]) : 256;
   const int runs = argc > 2 ? std::stoi(argv[2]) : 3;
-  vv::setDebugPrint([](const std::string&, std::optional<int>) {});  // keep the output to the numbers
+  vv::setDebugPrint(
+      [](const std::string&, std::optional<int>) {});  // keep the output to the numbers
 
   const std::string book = makeBook(mib << 20);
   vv::Sha256Digest digest;
   digest.update(book.data(), book.size());
-  const vv::PdfDownloadManifest manifest{"bench", digest.finishHex(), static_cast<int64_t>(book.size())};
+  const vv::PdfDownloadManifest manifest{"bench", digest.finishHex(),
+                                         static_cast<int64_t>(book.size())};
 
   LoopbackServer server;
   server.getContent("/documents/the-orvalis-handbook.manifest.json", manifest.toJsonText());
-  server.get("/documents/the-orvalis-handbook.pdf", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(book.size(), "application/pdf",
-                             [&](size_t offset, size_t length, httplib::DataSink& sink) {
-                               return sink.write(book.data() + offset, std::min<size_t>(length, 1 << 20));
-                             });
+  server.get("/documents/the-orvalis-handbook.pdf", [&](const httplib::Request&,
+                                                        httplib::Response& res) {
+    res.set_content_provider(
+        book.size(), "application/pdf", [&](size_t offset, size_t length, httplib::DataSink& sink) {
+          return sink.write(book.data() + offset, std::min<size_t>(length, 1 << 20));
+        });
   });
   const std::string pdfUrl = server.url("/documents/the-orvalis-handbook.pdf");
 
@@ -115,7 +120,8 @@ int main(int argc, char** argv) {
     runner.await(service->refreshInBackground());
     const double seconds = secondsSince(start);
     if (!service->snapshot().hasCachedPdf) {
-      std::fprintf(stderr, "download failed: %s\n", service->snapshot().errorMessage.value_or("?").c_str());
+      std::fprintf(stderr, "download failed: %s\n",
+                   service->snapshot().errorMessage.value_or("?").c_str());
       return 1;
     }
     serviceBest = std::min(serviceBest, seconds);
@@ -136,7 +142,8 @@ int main(int argc, char** argv) {
     runner.await(exchange->completion());
     clientBest = std::min(clientBest, secondsSince(start));
   }
-  std::printf("  (client alone %8.3f s  %8.1f MiB/s)\n", clientBest, static_cast<double>(mib) / clientBest);
+  std::printf("  (client alone %8.3f s  %8.1f MiB/s)\n", clientBest,
+              static_cast<double>(mib) / clientBest);
   std::printf("  ratio     %8.2f  (service throughput / curl throughput; target >= 0.80)\n\n",
               curlBest / serviceBest);
 
@@ -146,12 +153,14 @@ int main(int argc, char** argv) {
   vv::testing::writeFile(cache / "the_orvalis_handbook.pdf", book);
   vv::testing::writeFile(cache / "the_orvalis_handbook.manifest.json", manifest.toJsonText());
   runner.preferences = vv::MemoryPreferencesStore();
-  runner.preferences.setString("pdf_download_service.the_orvalis_handbook_manifest", manifest.toJsonText());
+  runner.preferences.setString("pdf_download_service.the_orvalis_handbook_manifest",
+                               manifest.toJsonText());
   const std::string cachedFile = (cache / "the_orvalis_handbook.pdf").string();
 
   double opensslBest = 1e9, checkBest = 1e9;
   for (int i = 0; i < runs; ++i) {
-    opensslBest = std::min(opensslBest, timeCommand("openssl dgst -sha256 '" + cachedFile + "' > /dev/null"));
+    opensslBest =
+        std::min(opensslBest, timeCommand("openssl dgst -sha256 '" + cachedFile + "' > /dev/null"));
     auto service = runner.service(server.baseUrl(), support.path().string());
     const auto start = Clock::now();
     runner.await(service->initialize());

@@ -8,7 +8,8 @@ namespace vv {
 
 std::string downloadHostBaseUrl() {
   const char* fromEnvironment = std::getenv("VELVARINE_DOWNLOAD_HOST");
-  std::string base = (fromEnvironment && *fromEnvironment) ? fromEnvironment : VELVARINE_DOWNLOAD_HOST;
+  std::string base =
+      (fromEnvironment && *fromEnvironment) ? fromEnvironment : VELVARINE_DOWNLOAD_HOST;
   while (!base.empty() && base.back() == '/') base.pop_back();
   return base;
 }

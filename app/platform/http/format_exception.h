@@ -1,5 +1,6 @@
 #pragma once
-// Content that does not have the expected form: malformed UTF-8, a JSON document of the wrong shape.
+// Content that does not have the expected form: malformed UTF-8, a JSON document of the wrong
+// shape.
 
 #include <stdexcept>
 #include <string>

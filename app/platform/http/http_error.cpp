@@ -8,8 +8,8 @@ std::string describe(const std::string& message, const std::string& url) {
 }
 }  // namespace
 
-HttpException::HttpException(HttpErrorKind kind, const std::string& message,
-                             const std::string& url, HttpTimeoutPhase phase)
+HttpException::HttpException(HttpErrorKind kind, const std::string& message, const std::string& url,
+                             HttpTimeoutPhase phase)
     : std::runtime_error(describe(message, url)),
       kind_(kind),
       message_(message),

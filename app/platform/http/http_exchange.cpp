@@ -25,8 +25,10 @@ void ensureCurlGlobal() {
 }
 
 std::string trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
   return std::string(text);
 }
 
@@ -36,7 +38,9 @@ std::string lower(std::string text) {
   return text;
 }
 
-std::string millisText(milliseconds ms) { return std::to_string(ms.count()) + " ms"; }
+std::string millisText(milliseconds ms) {
+  return std::to_string(ms.count()) + " ms";
+}
 }  // namespace
 
 // The libcurl handles and the state the callbacks share. Lives on the worker for one run.
@@ -108,7 +112,8 @@ class HttpExchange::Transfer {
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.maxRedirects)));
+    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS,
+                     static_cast<long>(std::max(0, request.maxRedirects)));
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(std::max<int64_t>(1, options.connectionTimeout.count())));
     curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, static_cast<long>(options.bufferSize));
@@ -243,11 +248,13 @@ class HttpExchange::Transfer {
   std::exception_ptr checkDeadlines(Clock::time_point now) {
     const auto& r = x_.request_;
     if (r.totalTimeout && now - start_ >= *r.totalTimeout) {
-      return timeout(HttpTimeoutPhase::total, "No complete response within " + millisText(*r.totalTimeout));
+      return timeout(HttpTimeoutPhase::total,
+                     "No complete response within " + millisText(*r.totalTimeout));
     }
     if (!headDelivered_) {
       if (r.responseTimeout && now - start_ >= *r.responseTimeout) {
-        return timeout(HttpTimeoutPhase::response, "No response within " + millisText(*r.responseTimeout));
+        return timeout(HttpTimeoutPhase::response,
+                       "No response within " + millisText(*r.responseTimeout));
       }
       return nullptr;
     }
@@ -256,7 +263,8 @@ class HttpExchange::Transfer {
                      "No data received for " + millisText(*r.inactivityTimeout));
     }
     if (r.bodyTimeout && now - headTime_ >= *r.bodyTimeout) {
-      return timeout(HttpTimeoutPhase::body, "Body not complete within " + millisText(*r.bodyTimeout));
+      return timeout(HttpTimeoutPhase::body,
+                     "Body not complete within " + millisText(*r.bodyTimeout));
     }
     return nullptr;
   }
@@ -328,8 +336,8 @@ std::shared_ptr<HttpExchange> HttpExchange::start(HttpClientOptions options, Htt
 
 std::shared_ptr<HttpExchange> HttpExchange::failed(HttpRequest request, std::exception_ptr error,
                                                    Scheduler& scheduler) {
-  auto exchange = std::make_shared<HttpExchange>(HttpClientOptions{}, std::move(request), nullptr,
-                                                 scheduler);
+  auto exchange =
+      std::make_shared<HttpExchange>(HttpClientOptions{}, std::move(request), nullptr, scheduler);
   exchange->finished_ = true;
   exchange->response_.reject(error);
   exchange->completion_.reject(error);

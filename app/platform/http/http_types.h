@@ -26,7 +26,7 @@ struct HttpRequest {
   std::string url;
   HttpHeaders headers;  // sent as given; a name given here replaces the client's default header
   int maxRedirects = 5;
-  std::optional<std::chrono::milliseconds> responseTimeout;    // start until the final response head
+  std::optional<std::chrono::milliseconds> responseTimeout;  // start until the final response head
   std::optional<std::chrono::milliseconds> inactivityTimeout;  // longest gap in the body
   std::optional<std::chrono::milliseconds> bodyTimeout;        // response head until the body's end
   std::optional<std::chrono::milliseconds> totalTimeout;       // start until the body's end

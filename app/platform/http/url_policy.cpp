@@ -79,7 +79,8 @@ std::optional<std::string> urlPolicyViolation(const std::string& url) {
   if (!parts) return "Not a valid address: " + url;
   if (parts->scheme == "https") return std::nullopt;
   if (parts->scheme == "http" && isLoopbackHost(parts->host)) return std::nullopt;
-  if (parts->scheme == "http") return "Refused plain HTTP to a host other than this machine: " + url;
+  if (parts->scheme == "http")
+    return "Refused plain HTTP to a host other than this machine: " + url;
   return "Refused unsupported scheme: " + url;
 }
 

@@ -24,7 +24,8 @@ std::optional<UrlParts> parseUrlParts(const std::string& url);
 std::optional<std::string> urlPolicyViolation(const std::string& url);
 
 // `reference` (a Location header value) resolved against `base`; none when it does not resolve.
-std::optional<std::string> resolveUrlReference(const std::string& base, const std::string& reference);
+std::optional<std::string> resolveUrlReference(const std::string& base,
+                                               const std::string& reference);
 
 // `url` with the query parameter `name` set to `value`: an existing one is replaced where it
 // stands (later duplicates dropped), otherwise it is appended. Other parameters stay as written.

@@ -44,7 +44,8 @@ bool isWellFormedUtf8(std::string_view bytes) {
 }
 
 std::string decodeUtf8Strict(std::string bytes) {
-  if (!isWellFormedUtf8(bytes)) throw FormatException("Invalid UTF-8 byte sequence in response body");
+  if (!isWellFormedUtf8(bytes))
+    throw FormatException("Invalid UTF-8 byte sequence in response body");
   return bytes;
 }
 

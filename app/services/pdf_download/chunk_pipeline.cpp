@@ -2,11 +2,12 @@
 
 namespace vv {
 
-ChunkPipeline::ChunkPipeline(std::function<void(const std::string&)> process,
-                             size_t maxQueuedBytes)
+ChunkPipeline::ChunkPipeline(std::function<void(const std::string&)> process, size_t maxQueuedBytes)
     : process_(std::move(process)), maxQueuedBytes_(maxQueuedBytes), thread_([this] { run(); }) {}
 
-ChunkPipeline::~ChunkPipeline() { cancel(); }
+ChunkPipeline::~ChunkPipeline() {
+  cancel();
+}
 
 void ChunkPipeline::push(Chunk chunk) {
   std::unique_lock lock(mutex_);
@@ -22,7 +23,9 @@ void ChunkPipeline::finish() {
   rethrowFailure();
 }
 
-void ChunkPipeline::cancel() noexcept { stop(/*dropQueued=*/true); }
+void ChunkPipeline::cancel() noexcept {
+  stop(/*dropQueued=*/true);
+}
 
 void ChunkPipeline::stop(bool dropQueued) noexcept {
   {

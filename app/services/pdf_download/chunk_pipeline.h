@@ -23,7 +23,7 @@ class ChunkPipeline {
   using Chunk = std::shared_ptr<const std::string>;
 
   explicit ChunkPipeline(std::function<void(const std::string& chunk)> process,
-                         size_t maxQueuedBytes = 16u << 20);
+                         size_t maxQueuedBytes = 8u << 20);
   ~ChunkPipeline();  // cancels
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;

@@ -33,7 +33,8 @@ Future<std::string> PdfDownloadService::_downloadAndCache(PdfDownloadManifest ma
       downloaded = co_await once;
     } catch (const PdfDownloadException& e) {
       // Anything else leaves the loop through the coroutine at once.
-      logPdfDownloadError("download attempt " + std::to_string(attempt) + " failed: " + e.message());
+      logPdfDownloadError("download attempt " + std::to_string(attempt) +
+                          " failed: " + e.message());
       lastFailure = std::current_exception();
     }
     if (downloaded) co_return *downloaded;
@@ -51,12 +52,12 @@ Future<std::string> PdfDownloadService::_downloadAndCacheOnce(PdfDownloadManifes
 
   std::weak_ptr<int> alive = _alive;
   Scheduler* scheduler = &_scheduler;
-  auto body = std::make_shared<PdfDownloadBody>(
-      temporaryPath, manifest.size, downloadSinkFactory, [this, alive, scheduler](int64_t received) {
-        scheduler->post([this, alive, received] {
-          if (alive.lock()) _publishProgress(received);
-        });
-      });
+  auto body = std::make_shared<PdfDownloadBody>(temporaryPath, manifest.size, downloadSinkFactory,
+                                                [this, alive, scheduler](int64_t received) {
+                                                  scheduler->post([this, alive, received] {
+                                                    if (alive.lock()) _publishProgress(received);
+                                                  });
+                                                });
 
   std::shared_ptr<HttpExchange> exchange;
   std::exception_ptr error;
@@ -66,10 +67,9 @@ Future<std::string> PdfDownloadService::_downloadAndCacheOnce(PdfDownloadManifes
     request.url = address;
     request.inactivityTimeout = networkTimeout;
     // _sendRequest opens the exchange before its first suspension; keep it for the clean-up.
-    auto sent = _sendRequest(
-        _pdfRequestOpener, request, body,
-        std::make_exception_ptr(
-            PdfDownloadException(_config.downloadFailedMessage, PdfDownloadFailure::server)));
+    auto sent = _sendRequest(_pdfRequestOpener, request, body,
+                             std::make_exception_ptr(PdfDownloadException(
+                                 _config.downloadFailedMessage, PdfDownloadFailure::server)));
     exchange = _activeRequest;
     co_await sent;
     logPdfDownloadEvent("Downloading " + _config.pdfFileName + " from " + address);
@@ -81,8 +81,8 @@ Future<std::string> PdfDownloadService::_downloadAndCacheOnce(PdfDownloadManifes
     _verify(*body, manifest);
 
     logPdfDownloadEvent("Saving " + _config.pdfFileName + " into " + cacheDirectory);
-    auto renaming = runInBackground(
-        [temporaryPath, target] { renameFile(temporaryPath, target); }, _scheduler);
+    auto renaming =
+        runInBackground([temporaryPath, target] { renameFile(temporaryPath, target); }, _scheduler);
     co_await renaming;
     _activeRequest.reset();
   } catch (...) {
@@ -139,8 +139,9 @@ std::exception_ptr PdfDownloadService::_convertAttemptError(std::exception_ptr e
     switch (e.kind()) {
       case HttpErrorKind::timeout: {
         const bool silentBody = e.timeoutPhase() == HttpTimeoutPhase::inactivity;
-        const auto renamed = httpTimeout(
-            silentBody ? "PDF download stream timed out." : "PDF request timed out.", e.timeoutPhase());
+        const auto renamed =
+            httpTimeout(silentBody ? "PDF download stream timed out." : "PDF request timed out.",
+                        e.timeoutPhase());
         logPdfDownloadError("download timed out: " + std::string(renamed.what()));
         _abortActiveRequest();
         return raise(_config.title + " download timed out. Please retry.",
@@ -185,8 +186,8 @@ Future<Unit> PdfDownloadService::_commit(PdfDownloadManifest manifest, std::stri
   try {
     auto persisting = _persistManifest(manifest);
     co_await persisting;
-    auto writing = runInBackground(
-        [sidecar, manifest] { writeManifestSidecar(sidecar, manifest); }, _scheduler);
+    auto writing = runInBackground([sidecar, manifest] { writeManifestSidecar(sidecar, manifest); },
+                                   _scheduler);
     co_await writing;
   } catch (...) {
     error = std::current_exception();

@@ -11,7 +11,9 @@ PdfDownloadBody::PdfDownloadBody(std::string temporaryPath, int64_t expectedSize
       sinkFactory_(std::move(sinkFactory)),
       onProgress_(std::move(onProgress)) {}
 
-PdfDownloadBody::~PdfDownloadBody() { closeQuietly(); }
+PdfDownloadBody::~PdfDownloadBody() {
+  closeQuietly();
+}
 
 bool PdfDownloadBody::onResponse(const HttpResponseHead&) {
   sink_ = sinkFactory_(temporaryPath_);

@@ -13,7 +13,9 @@ namespace vv {
 class PdfDownloadException : public std::runtime_error {
  public:
   PdfDownloadException(const std::string& message, PdfDownloadFailure failure)
-      : std::runtime_error("PdfDownloadException: " + message), message_(message), failure_(failure) {}
+      : std::runtime_error("PdfDownloadException: " + message),
+        message_(message),
+        failure_(failure) {}
 
   const std::string& message() const { return message_; }
   PdfDownloadFailure failure() const { return failure_; }

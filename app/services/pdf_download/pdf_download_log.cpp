@@ -4,7 +4,9 @@
 
 namespace vv {
 
-void logPdfDownloadEvent(const std::string& text) { debugPrint("[PdfDownload] " + text); }
+void logPdfDownloadEvent(const std::string& text) {
+  debugPrint("[PdfDownload] " + text);
+}
 
 void logPdfDownloadError(const std::string& text) {
   debugPrint("[PdfDownload] PdfDownload error: " + text);

@@ -14,7 +14,9 @@ nlohmann::ordered_json PdfDownloadManifest::toJson() const {
   return json;
 }
 
-std::string PdfDownloadManifest::toJsonText() const { return toJson().dump(); }
+std::string PdfDownloadManifest::toJsonText() const {
+  return toJson().dump();
+}
 
 PdfDownloadManifest PdfDownloadManifest::fromJson(const nlohmann::json& json) {
   const auto invalid = [] { return PdfManifestException("Invalid PDF manifest payload."); };

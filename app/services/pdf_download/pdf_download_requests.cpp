@@ -96,10 +96,9 @@ Future<PdfDownloadManifest> PdfDownloadService::_fetchRemoteManifest() {
   request.bodyTimeout = networkTimeout;
   std::exception_ptr error;
   try {
-    auto sending = _sendRequest(
-        _manifestRequestOpener, request, body,
-        std::make_exception_ptr(
-            PdfManifestException(_config.title + " manifest request failed. Please retry.")));
+    auto sending = _sendRequest(_manifestRequestOpener, request, body,
+                                std::make_exception_ptr(PdfManifestException(
+                                    _config.title + " manifest request failed. Please retry.")));
     auto exchange = co_await sending;
     auto completion = exchange->completion();
     co_await completion;

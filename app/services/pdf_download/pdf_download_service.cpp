@@ -40,7 +40,9 @@ PdfDownloadService::PdfDownloadService(PreferencesStore& preferences,
   preferenceStringWriter = [this](const std::string& key, const std::string& value) {
     return _preferences.setString(key, value);
   };
-  httpClientFactory = [this] { return std::make_unique<HttpClient>(HttpClientOptions{}, _scheduler); };
+  httpClientFactory = [this] {
+    return std::make_unique<HttpClient>(HttpClientOptions{}, _scheduler);
+  };
   errorReporter = [](std::exception_ptr error, const std::string& context) {
     reportUncaughtError(std::make_exception_ptr(ErrorWithContext(errorText(error), context)));
   };
@@ -115,7 +117,8 @@ Future<PdfDownloadService::LocalCacheState> PdfDownloadService::_readLocalCacheS
 }
 
 Future<Unit> PdfDownloadService::_refresh() {
-  _publish(_snapshot.copyWith(PdfDownloadSnapshotChanges().setIsCheckingForUpdates(true).clearError()));
+  _publish(
+      _snapshot.copyWith(PdfDownloadSnapshotChanges().setIsCheckingForUpdates(true).clearError()));
   std::exception_ptr error;
   try {
     auto fetching = _fetchRemoteManifest();
@@ -134,10 +137,10 @@ Future<Unit> PdfDownloadService::_refresh() {
 
     // An outdated but valid copy stays readable while the new one downloads.
     auto downloadState = PdfDownloadSnapshotChanges()
-                           .setIsDownloading(true)
-                           .setHasCachedPdf(local.hasCachedPdf)
-                           .setDownloadedBytes(0)
-                           .setTotalBytes(remote.size);
+                             .setIsDownloading(true)
+                             .setHasCachedPdf(local.hasCachedPdf)
+                             .setDownloadedBytes(0)
+                             .setTotalBytes(remote.size);
     if (local.cachedFilePath) {
       downloadState.setCachedFilePath(*local.cachedFilePath);
     } else {
@@ -164,7 +167,10 @@ Future<Unit> PdfDownloadService::_refresh() {
 }
 
 void PdfDownloadService::_reportFailure(std::exception_ptr error) {
-  auto changes = PdfDownloadSnapshotChanges().setIsCheckingForUpdates(false).setIsDownloading(false).resetProgress();
+  auto changes = PdfDownloadSnapshotChanges()
+                     .setIsCheckingForUpdates(false)
+                     .setIsDownloading(false)
+                     .resetProgress();
   const std::string text = errorText(error);
   try {
     std::rethrow_exception(error);
@@ -198,7 +204,8 @@ void PdfDownloadService::_reportFailure(std::exception_ptr error) {
       case HttpErrorKind::other:
         logPdfDownloadError(text);
         errorReporter(error, "while refreshing " + _config.title + " PDF cache");
-        changes.setErrorMessage(_config.downloadFailedMessage).setFailure(PdfDownloadFailure::unknown);
+        changes.setErrorMessage(_config.downloadFailedMessage)
+            .setFailure(PdfDownloadFailure::unknown);
         break;
     }
   } catch (const FileSystemException&) {

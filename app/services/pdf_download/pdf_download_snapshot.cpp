@@ -28,7 +28,8 @@ PdfDownloadSnapshot PdfDownloadSnapshot::copyWith(const PdfDownloadSnapshotChang
 
 std::optional<double> PdfDownloadSnapshot::downloadProgress() const {
   if (!isDownloading || !totalBytes || *totalBytes <= 0) return std::nullopt;
-  return std::clamp(static_cast<double>(downloadedBytes) / static_cast<double>(*totalBytes), 0.0, 1.0);
+  return std::clamp(static_cast<double>(downloadedBytes) / static_cast<double>(*totalBytes), 0.0,
+                    1.0);
 }
 
 }  // namespace vv

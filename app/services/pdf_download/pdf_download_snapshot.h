@@ -25,10 +25,16 @@ struct PdfDownloadSnapshotChanges {
   bool clearProgress = false;        // downloadedBytes to 0, totalBytes to none
 
   PdfDownloadSnapshotChanges& setHasCachedPdf(bool v) { return set(hasCachedPdf, v); }
-  PdfDownloadSnapshotChanges& setIsCheckingForUpdates(bool v) { return set(isCheckingForUpdates, v); }
+  PdfDownloadSnapshotChanges& setIsCheckingForUpdates(bool v) {
+    return set(isCheckingForUpdates, v);
+  }
   PdfDownloadSnapshotChanges& setIsDownloading(bool v) { return set(isDownloading, v); }
-  PdfDownloadSnapshotChanges& setCachedFilePath(std::string v) { return set(cachedFilePath, std::move(v)); }
-  PdfDownloadSnapshotChanges& setErrorMessage(std::string v) { return set(errorMessage, std::move(v)); }
+  PdfDownloadSnapshotChanges& setCachedFilePath(std::string v) {
+    return set(cachedFilePath, std::move(v));
+  }
+  PdfDownloadSnapshotChanges& setErrorMessage(std::string v) {
+    return set(errorMessage, std::move(v));
+  }
   PdfDownloadSnapshotChanges& setFailure(PdfDownloadFailure v) { return set(failure, v); }
   PdfDownloadSnapshotChanges& setDownloadedBytes(int64_t v) { return set(downloadedBytes, v); }
   PdfDownloadSnapshotChanges& setTotalBytes(int64_t v) { return set(totalBytes, v); }

@@ -19,7 +19,9 @@ std::optional<int64_t> parseInteger(std::string_view text) {
 }
 }  // namespace
 
-std::string AppRelease::label() const { return version + " (" + std::to_string(build) + ")"; }
+std::string AppRelease::label() const {
+  return version + " (" + std::to_string(build) + ")";
+}
 
 AppRelease AppRelease::fromJson(const nlohmann::json& json) {
   const auto invalid = [] { return FormatException("Invalid latest-release payload."); };
@@ -46,7 +48,8 @@ std::optional<std::array<int64_t, 3>> AppRelease::parseVersion(const std::string
     const size_t dot = text.find('.', start);
     const bool last = i == 2;
     if (last != (dot == std::string::npos)) return std::nullopt;  // not exactly three parts
-    const auto part = parseInteger(std::string_view(text).substr(start, last ? std::string::npos : dot - start));
+    const auto part =
+        parseInteger(std::string_view(text).substr(start, last ? std::string::npos : dot - start));
     if (!part || *part < 0) return std::nullopt;
     parts[i] = *part;
     start = dot + 1;

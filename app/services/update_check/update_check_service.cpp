@@ -24,7 +24,9 @@ int64_t parseBuildNumber(const std::string& text) {
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-void printUpdateCheck(const std::string& text) { debugPrint("[UpdateCheck] " + text); }
+void printUpdateCheck(const std::string& text) {
+  debugPrint("[UpdateCheck] " + text);
+}
 }  // namespace
 
 UpdateCheckService::UpdateCheckService(PreferencesStore& preferences, ReleaseFetch fetch,
@@ -55,10 +57,10 @@ Future<Unit> UpdateCheckService::skip(const AppRelease& release) {
 Future<std::string> UpdateCheckService::_fetchWithTimeout() {
   Promise<std::string> promise;
   auto timer = std::make_shared<TimerHandle>(_scheduler.postDelayed(fetchTimeout, [promise, this] {
-    promise.reject(std::make_exception_ptr(HttpException(
-        HttpErrorKind::timeout,
-        "No release record within " + std::to_string(fetchTimeout.count()) + " ms",
-        _releaseAddress, HttpTimeoutPhase::total)));
+    promise.reject(std::make_exception_ptr(
+        HttpException(HttpErrorKind::timeout,
+                      "No release record within " + std::to_string(fetchTimeout.count()) + " ms",
+                      _releaseAddress, HttpTimeoutPhase::total)));
   }));
   Future<std::string> fetching;
   try {
@@ -110,7 +112,8 @@ Future<std::string> UpdateCheckService::_defaultFetch(std::string address,
                                                       HttpClientOptions options,
                                                       Scheduler* scheduler) {
   options.connectionTimeout = kNetworkTimeout;
-  auto client = std::make_shared<HttpClient>(options, scheduler ? *scheduler : Scheduler::instance());
+  auto client =
+      std::make_shared<HttpClient>(options, scheduler ? *scheduler : Scheduler::instance());
   auto body = std::make_shared<StringBodySink>();
   HttpRequest request;
   request.url = address;
@@ -125,7 +128,8 @@ Future<std::string> UpdateCheckService::_defaultFetch(std::string address,
     auto response = exchange->response();
     const HttpResponseHead head = co_await response;
     if (head.status != 200) {
-      throw HttpException(HttpErrorKind::protocol, "status " + std::to_string(head.status), address);
+      throw HttpException(HttpErrorKind::protocol, "status " + std::to_string(head.status),
+                          address);
     }
     auto completion = exchange->completion();
     co_await completion;

@@ -8,10 +8,10 @@
 #include <set>
 #include <thread>
 
+#include "app/platform/error_text.h"
 #include "app/platform/http/support/loopback_server.h"
 #include "app/platform/http/support/temp_dir.h"
 #include "app/platform/http/support/test_certificate.h"
-#include "app/platform/error_text.h"
 #include "app/platform/scheduler.h"
 
 namespace vv {
@@ -119,9 +119,11 @@ TEST_F(HttpClientTest, StreamsTheBodyInChunksOffTheUiThreadAndSendsTheHeaders) {
   });
   HttpClient client;
   auto sink = std::make_shared<RecordingSink>();
-  auto exchange = client.send(
-      get(server.url("/book.pdf"),
-          [](HttpRequest& r) { r.headers = {{"accept", "application/json, */*"}}; }), sink);
+  auto exchange = client.send(get(server.url("/book.pdf"),
+                                  [](HttpRequest& r) {
+                                    r.headers = {{"accept", "application/json, */*"}};
+                                  }),
+                              sink);
   finish(exchange);
 
   ASSERT_FALSE(exchange->completion().hasError()) << errorText(exchange->completion().error());
@@ -256,9 +258,9 @@ TEST_F(HttpClientTest, TrustsTheGivenCertificateAndNoOther) {
 
 TEST_F(HttpClientTest, ARefusedConnectionIsASocketError) {
   HttpClient client;
-  auto exchange = client.send(
-      get("http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()) + "/x"),
-      std::make_shared<RecordingSink>());
+  auto exchange =
+      client.send(get("http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()) + "/x"),
+                  std::make_shared<RecordingSink>());
   finish(exchange);
   ASSERT_TRUE(exchange->response().hasError());
   EXPECT_EQ(kindOf(exchange->completion().error()), HttpErrorKind::socket);
@@ -272,7 +274,8 @@ class StallingServerTest : public HttpClientTest {
     server.get("/stall-body", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(4000, "application/pdf",
                                [this](size_t offset, size_t, httplib::DataSink& sink) {
-                                 if (offset == 0) return sink.write(std::string(1000, 'x').data(), 1000);
+                                 if (offset == 0)
+                                   return sink.write(std::string(1000, 'x').data(), 1000);
                                  server.waitForRelease();
                                  return false;
                                });
@@ -289,8 +292,9 @@ class StallingServerTest : public HttpClientTest {
 TEST_F(StallingServerTest, ABodyThatStopsFlowingTimesOut) {
   HttpClient client;
   auto sink = std::make_shared<RecordingSink>();
-  auto exchange = client.send(
-      get(server.url("/stall-body"), [](HttpRequest& r) { r.inactivityTimeout = milliseconds(300); }), sink);
+  auto exchange = client.send(get(server.url("/stall-body"),
+                                  [](HttpRequest& r) { r.inactivityTimeout = milliseconds(300); }),
+                              sink);
   finish(exchange);
   EXPECT_EQ(exchange->response().get().status, 200);
   ASSERT_TRUE(exchange->completion().hasError());
@@ -302,8 +306,9 @@ TEST_F(StallingServerTest, ABodyThatStopsFlowingTimesOut) {
 
 TEST_F(StallingServerTest, AMissingResponseTimesOut) {
   HttpClient client;
-  auto exchange = client.send(get(server.url("/stall-head"), [](HttpRequest& r) { r.responseTimeout = milliseconds(300); }),
-                              std::make_shared<RecordingSink>());
+  auto exchange = client.send(
+      get(server.url("/stall-head"), [](HttpRequest& r) { r.responseTimeout = milliseconds(300); }),
+      std::make_shared<RecordingSink>());
   finish(exchange);
   ASSERT_TRUE(exchange->response().hasError());
   EXPECT_EQ(phaseOf(exchange->completion().error()), HttpTimeoutPhase::response);

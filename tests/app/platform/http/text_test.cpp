@@ -23,7 +23,9 @@ TEST(Utf8Test, AcceptsOnlyWellFormedSequences) {
       {"\xED\xA0\x80", false},      // surrogate
       {"\xF4\x90\x80\x80", false},  // above U+10FFFF
       {"\xFF", false},
-      {"a\x80" "b", false},         // stray continuation byte
+      {"a\x80"
+       "b",
+       false},  // stray continuation byte
   };
   for (const auto& c : cases) {
     EXPECT_EQ(isWellFormedUtf8(c.bytes), c.wellFormed) << ::testing::PrintToString(c.bytes);

@@ -16,11 +16,11 @@ TEST(UrlPolicyTest, LoopbackHosts) {
     const char* host;
     bool loopback;
   };
-  for (const Case c : {Case{"localhost", true}, Case{"LOCALHOST.", true}, Case{"127.0.0.1", true},
-                       Case{"127.255.3.4", true}, Case{"[::1]", true}, Case{"::1", true},
-                       Case{"128.0.0.1", false}, Case{"10.0.0.1", false}, Case{"[::2]", false},
-                       Case{"localhost.example", false}, Case{"127.0.0.1.example", false},
-                       Case{"", false}}) {
+  for (const Case c :
+       {Case{"localhost", true}, Case{"LOCALHOST.", true}, Case{"127.0.0.1", true},
+        Case{"127.255.3.4", true}, Case{"[::1]", true}, Case{"::1", true}, Case{"128.0.0.1", false},
+        Case{"10.0.0.1", false}, Case{"[::2]", false}, Case{"localhost.example", false},
+        Case{"127.0.0.1.example", false}, Case{"", false}}) {
     EXPECT_EQ(isLoopbackHost(c.host), c.loopback) << c.host;
   }
 }

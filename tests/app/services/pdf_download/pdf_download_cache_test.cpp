@@ -178,7 +178,8 @@ TEST_F(PdfDownloadCacheTest, AnUnwritableDownloadFailsEveryAttemptAsStorage) {
               "The Orvalis Handbook could not be saved locally. Please retry.");
     EXPECT_EQ(host.pdfRequests() - requestsBefore, 3);
     EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: save failed: ").size(), 3u);
-    EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: download attempt ").size(), 3u);
+    EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: download attempt ").size(),
+              3u);
     EXPECT_TRUE(cacheFiles().empty()) << ::testing::PrintToString(cacheFiles());
   }
 }
@@ -203,9 +204,9 @@ TEST_F(PdfDownloadCacheTest, LeftoverTemporaryFilesAreNotTouched) {
   host.publish(bookBytes(50000), "1");
   refresh();
   EXPECT_TRUE(service().snapshot().hasCachedPdf);
-  EXPECT_EQ(cacheFiles(), (std::vector<std::string>{"the_orvalis_handbook.download.1700000000000000.tmp",
-                                                     "the_orvalis_handbook.manifest.json",
-                                                     "the_orvalis_handbook.pdf"}));
+  EXPECT_EQ(cacheFiles(), (std::vector<std::string>{
+                              "the_orvalis_handbook.download.1700000000000000.tmp",
+                              "the_orvalis_handbook.manifest.json", "the_orvalis_handbook.pdf"}));
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ class PdfDownloadServiceTest : public ::testing::Test {
   std::filesystem::path sidecar() const {
     return cacheDirectory() / "the_orvalis_handbook.manifest.json";
   }
-  static constexpr const char* kPreferenceKey = "pdf_download_service.the_orvalis_handbook_manifest";
+  static constexpr const char* kPreferenceKey =
+      "pdf_download_service.the_orvalis_handbook_manifest";
 
   // A committed cache: the file, the sidecar and the preference.
   void seedCache(const std::string& bytes, const PdfDownloadManifest& manifest) {

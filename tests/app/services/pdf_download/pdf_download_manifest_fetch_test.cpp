@@ -66,7 +66,8 @@ TEST_F(PdfManifestFetchTest, UnusableManifestsAreServerFailuresWithTheirMessages
       {notJson, "Manifest response was not valid JSON. Preview: " + preview200,
        "manifest parse failed: response was not valid JSON. Preview: " + preview200},
       {"[1,2]", "Invalid PDF manifest payload.", ""},
-      {R"({"version":"1","sha256":")" + kHash + R"(","size":1.0})", "Invalid PDF manifest payload.", ""},
+      {R"({"version":"1","sha256":")" + kHash + R"(","size":1.0})", "Invalid PDF manifest payload.",
+       ""},
       {R"({"version":"1","sha256":")" + kHash + R"("})", "Invalid PDF manifest payload.", ""},
       {R"({"version":"","sha256":")" + kHash + R"(","size":5})",
        "Manifest version must be a non-empty string.", ""},
@@ -107,7 +108,8 @@ TEST_F(PdfManifestFetchTest, ABodyThatIsNotUtf8IsAnUnexpectedError) {
   host.setManifestBody("{\"version\":\"\xC3\x28\"}");
   refresh();
   expectCacheKept();
-  EXPECT_EQ(service().snapshot().errorMessage, "The Orvalis Handbook download failed. Please retry.");
+  EXPECT_EQ(service().snapshot().errorMessage,
+            "The Orvalis Handbook download failed. Please retry.");
   EXPECT_EQ(service().snapshot().failure, PdfDownloadFailure::unknown);
   EXPECT_EQ(reportedContexts,
             std::vector<std::string>{"while refreshing The Orvalis Handbook PDF cache"});
@@ -118,10 +120,12 @@ TEST_F(PdfManifestFetchTest, NoConnectionKeepsTheCachedBook) {
       "http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort())));
   refreshOther(*offline);
   expectCacheKept(*offline);
-  EXPECT_EQ(offline->snapshot().errorMessage, "The Orvalis Handbook download failed. Please retry.");
+  EXPECT_EQ(offline->snapshot().errorMessage,
+            "The Orvalis Handbook download failed. Please retry.");
   EXPECT_EQ(offline->snapshot().failure, PdfDownloadFailure::noConnection);
   ASSERT_FALSE(errorLines().empty());
-  EXPECT_EQ(errorLines().back().rfind("[PdfDownload] PdfDownload error: connection failed: ", 0), 0u);
+  EXPECT_EQ(errorLines().back().rfind("[PdfDownload] PdfDownload error: connection failed: ", 0),
+            0u);
 }
 
 TEST_F(PdfManifestFetchTest, ASilentServerTimesOut) {
@@ -130,11 +134,12 @@ TEST_F(PdfManifestFetchTest, ASilentServerTimesOut) {
     res.set_content("{}", "application/json");
   });
   server.get("/silent/body.json", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(100, "application/json", [this](size_t offset, size_t, httplib::DataSink& sink) {
-      if (offset == 0) return sink.write("{\"version\":", 11);
-      server.waitForRelease();
-      return false;
-    });
+    res.set_content_provider(100, "application/json",
+                             [this](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset == 0) return sink.write("{\"version\":", 11);
+                               server.waitForRelease();
+                               return false;
+                             });
   });
   struct Case {
     std::string path;
@@ -148,9 +153,11 @@ TEST_F(PdfManifestFetchTest, ASilentServerTimesOut) {
     auto silent = serviceFor(config);
     refreshOther(*silent);
     expectCacheKept(*silent);
-    EXPECT_EQ(silent->snapshot().errorMessage, "The Orvalis Handbook request timed out. Please retry.");
+    EXPECT_EQ(silent->snapshot().errorMessage,
+              "The Orvalis Handbook request timed out. Please retry.");
     EXPECT_EQ(silent->snapshot().failure, PdfDownloadFailure::noConnection);
-    EXPECT_EQ(errorLines().back(), "[PdfDownload] PdfDownload error: request timed out: " + c.timeout);
+    EXPECT_EQ(errorLines().back(),
+              "[PdfDownload] PdfDownload error: request timed out: " + c.timeout);
   }
 }
 
@@ -167,17 +174,23 @@ TEST_F(PdfManifestFetchTest, CertificatesAreVerified) {
     std::optional<PdfDownloadFailure> failure;
   };
   int pem = 0;
-  for (const Case c : {Case{&served, std::nullopt}, Case{&other, PdfDownloadFailure::certificate}}) {
+  for (const Case c :
+       {Case{&served, std::nullopt}, Case{&other, PdfDownloadFailure::certificate}}) {
     auto remote = serviceFor(PdfDocumentConfig::handbook(secure.baseUrl()));
     HttpClientOptions options;
     options.caFile = c.trusted->writePem(dir.file("trusted-" + std::to_string(++pem) + ".pem"));
-    remote->httpClientFactory = [options, this] { return std::make_unique<HttpClient>(options, scheduler); };
+    remote->httpClientFactory = [options, this] {
+      return std::make_unique<HttpClient>(options, scheduler);
+    };
     refreshOther(*remote);
     EXPECT_EQ(remote->snapshot().failure, c.failure);
     if (c.failure) {
       expectCacheKept(*remote);
-      EXPECT_EQ(remote->snapshot().errorMessage, "The Orvalis Handbook download failed. Please retry.");
-      EXPECT_EQ(errorLines().back().rfind("[PdfDownload] PdfDownload error: secure connection failed: ", 0), 0u);
+      EXPECT_EQ(remote->snapshot().errorMessage,
+                "The Orvalis Handbook download failed. Please retry.");
+      EXPECT_EQ(errorLines().back().rfind(
+                    "[PdfDownload] PdfDownload error: secure connection failed: ", 0),
+                0u);
     } else {
       EXPECT_TRUE(remote->snapshot().hasCachedPdf);
       EXPECT_EQ(secureHost.pdfRequests(), 0);  // the same book is already cached

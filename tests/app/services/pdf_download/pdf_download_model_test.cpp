@@ -18,10 +18,12 @@ const std::string kHash = "0123456789abcdef0123456789abcdef0123456789abcdef01234
 
 TEST(PdfDocumentConfigTest, BothBooksLiveOnTheDownloadHost) {
   const auto handbook = PdfDocumentConfig::handbook("https://host.example");
-  const auto manual = PdfDocumentConfig::forType(PdfDocumentType::userManual, "https://host.example");
+  const auto manual =
+      PdfDocumentConfig::forType(PdfDocumentType::userManual, "https://host.example");
   EXPECT_EQ(handbook.type, PdfDocumentType::handbook);
   EXPECT_EQ(handbook.pdfUrl, "https://host.example/documents/the-orvalis-handbook.pdf");
-  EXPECT_EQ(handbook.manifestUrl, "https://host.example/documents/the-orvalis-handbook.manifest.json");
+  EXPECT_EQ(handbook.manifestUrl,
+            "https://host.example/documents/the-orvalis-handbook.manifest.json");
   EXPECT_EQ(manual.type, PdfDocumentType::userManual);
   EXPECT_EQ(manual.pdfUrl, "https://host.example/documents/user-manual.pdf");
   EXPECT_EQ(manual.manifestUrl, "https://host.example/documents/user-manual.manifest.json");
@@ -32,7 +34,8 @@ TEST(PdfDocumentConfigTest, BothBooksLiveOnTheDownloadHost) {
 
 TEST(PdfCacheFilesTest, TemporaryFilesAreNamedAfterTheBookStem) {
   const std::string path = temporaryDownloadPath("/cache/pdf", "user_manual.pdf");
-  EXPECT_TRUE(std::regex_match(path, std::regex(R"(/cache/pdf/user_manual\.download\.\d{16,}\.tmp)")))
+  EXPECT_TRUE(
+      std::regex_match(path, std::regex(R"(/cache/pdf/user_manual\.download\.\d{16,}\.tmp)")))
       << path;
 }
 
@@ -67,8 +70,9 @@ TEST(PdfDownloadManifestTest, FromJsonRequiresStringsAndAnInteger) {
     }
   }
   // Other keys are ignored; a negative size is an integer (the network check rejects it).
-  EXPECT_EQ(PdfDownloadManifest::fromJson(nlohmann::json::parse(
-                R"({"version":"1","sha256":"abc","size":-5,"notes":"x"})")).size,
+  EXPECT_EQ(PdfDownloadManifest::fromJson(
+                nlohmann::json::parse(R"({"version":"1","sha256":"abc","size":-5,"notes":"x"})"))
+                .size,
             -5);
 }
 
@@ -144,9 +148,9 @@ TEST(PdfDownloadSnapshotTest, ProgressIsAFractionOnlyWhileDownloadingWithAKnownT
     std::optional<int64_t> total;
     std::optional<double> progress;
   };
-  for (const Case c : {Case{true, 25, 100, 0.25}, Case{true, 150, 100, 1.0}, Case{true, 0, 100, 0.0},
-                       Case{true, 25, std::nullopt, std::nullopt}, Case{true, 25, 0, std::nullopt},
-                       Case{false, 25, 100, std::nullopt}}) {
+  for (const Case c : {Case{true, 25, 100, 0.25}, Case{true, 150, 100, 1.0},
+                       Case{true, 0, 100, 0.0}, Case{true, 25, std::nullopt, std::nullopt},
+                       Case{true, 25, 0, std::nullopt}, Case{false, 25, 100, std::nullopt}}) {
     PdfDownloadSnapshot snapshot;
     snapshot.isDownloading = c.downloading;
     snapshot.downloadedBytes = c.downloaded;
@@ -162,9 +166,12 @@ TEST(PdfUriTest, SetsTheVersionParameterFromTheHash) {
     std::string expected;
   };
   for (const auto& c : std::vector<Case>{
-           {"https://h.example/documents/book.pdf", "https://h.example/documents/book.pdf?v=0123456789abcdef"},
-           {"https://h.example/book.pdf?lang=en", "https://h.example/book.pdf?lang=en&v=0123456789abcdef"},
-           {"https://h.example/book.pdf?v=stale&lang=en", "https://h.example/book.pdf?v=0123456789abcdef&lang=en"},
+           {"https://h.example/documents/book.pdf",
+            "https://h.example/documents/book.pdf?v=0123456789abcdef"},
+           {"https://h.example/book.pdf?lang=en",
+            "https://h.example/book.pdf?lang=en&v=0123456789abcdef"},
+           {"https://h.example/book.pdf?v=stale&lang=en",
+            "https://h.example/book.pdf?v=0123456789abcdef&lang=en"},
        }) {
     EXPECT_EQ(pdfUriFor(c.configured, manifest), c.expected);
   }

@@ -24,7 +24,8 @@ class PdfDownloadTransferTest : public testing::PdfDownloadServiceTest {
   }
 
   void expectThreeFailedAttempts(const std::string& message) {
-    const auto attempts = logs.linesStartingWith("[PdfDownload] PdfDownload error: download attempt ");
+    const auto attempts =
+        logs.linesStartingWith("[PdfDownload] PdfDownload error: download attempt ");
     ASSERT_EQ(attempts.size(), 3u);
     for (int n = 1; n <= 3; ++n) {
       EXPECT_EQ(attempts[n - 1], "[PdfDownload] PdfDownload error: download attempt " +
@@ -59,7 +60,7 @@ TEST_F(PdfDownloadTransferTest, DownloadsVerifiesAndCommitsTheBook) {
   EXPECT_EQ(readFile(sidecar()), manifest.toJsonText());
   EXPECT_EQ(preferences.getString(kPreferenceKey), manifest.toJsonText());
   EXPECT_EQ(cacheFiles(), (std::vector<std::string>{"the_orvalis_handbook.manifest.json",
-                                                     "the_orvalis_handbook.pdf"}));
+                                                    "the_orvalis_handbook.pdf"}));
 
   const std::string address =
       server.url(testing::BookHost::kPdfPath) + "?v=" + manifest.sha256.substr(0, 16);
@@ -134,8 +135,8 @@ TEST_F(PdfDownloadTransferTest, AMissingPdfIsAServerFailureAfterThreeAttempts) {
   EXPECT_EQ(service().snapshot().failure, PdfDownloadFailure::server);
   const std::string address =
       server.url(testing::BookHost::kPdfPath) + "?v=" + manifest.sha256.substr(0, 16);
-  EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: request failed for " + address +
-                                   " with status 404")
+  EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: request failed for " +
+                                   address + " with status 404")
                 .size(),
             3u);
   expectThreeFailedAttempts("The Orvalis Handbook download failed. Please retry.");
@@ -186,11 +187,14 @@ TEST_F(PdfDownloadTransferTest, ARedirectToPlainHttpIsRefused) {
   auto& remote = service(config);
   HttpClientOptions options;
   options.caFile = certificate.writePem(dir.file("ca.pem"));
-  remote.httpClientFactory = [options, this] { return std::make_unique<HttpClient>(options, scheduler); };
+  remote.httpClientFactory = [options, this] {
+    return std::make_unique<HttpClient>(options, scheduler);
+  };
   refresh();
   EXPECT_EQ(secure.requestCount("/moved.pdf"), 3);
   EXPECT_EQ(remote.snapshot().failure, PdfDownloadFailure::certificate);
-  EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: download failed: ").size(), 3u);
+  EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: download failed: ").size(),
+            3u);
   expectThreeFailedAttempts("The Orvalis Handbook download failed. Please retry.");
 }
 

@@ -57,12 +57,12 @@ TEST(AppReleaseTest, ParsesThreeNonNegativeParts) {
     const char* text;
     std::optional<Parts> parts;
   };
-  for (const Case c : {Case{"1.4.0", Parts{1, 4, 0}}, Case{"10.20.300", Parts{10, 20, 300}},
-                       Case{"+1.0.0", Parts{1, 0, 0}}, Case{"1.4", std::nullopt},
-                       Case{"1.4.0.1", std::nullopt}, Case{"1.-1.0", std::nullopt},
-                       Case{"1..0", std::nullopt}, Case{"1.4.0-beta", std::nullopt},
-                       Case{"a.b.c", std::nullopt}, Case{"", std::nullopt},
-                       Case{"1.4.99999999999999999999", std::nullopt}}) {
+  for (const Case c :
+       {Case{"1.4.0", Parts{1, 4, 0}}, Case{"10.20.300", Parts{10, 20, 300}},
+        Case{"+1.0.0", Parts{1, 0, 0}}, Case{"1.4", std::nullopt}, Case{"1.4.0.1", std::nullopt},
+        Case{"1.-1.0", std::nullopt}, Case{"1..0", std::nullopt}, Case{"1.4.0-beta", std::nullopt},
+        Case{"a.b.c", std::nullopt}, Case{"", std::nullopt},
+        Case{"1.4.99999999999999999999", std::nullopt}}) {
     EXPECT_EQ(AppRelease::parseVersion(c.text), c.parts) << c.text;
   }
 }

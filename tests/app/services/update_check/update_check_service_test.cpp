@@ -115,8 +115,10 @@ TEST_F(UpdateCheckServiceTest, EveryFailureEndsInOneLineAndNoRelease) {
   const std::vector<Case> cases = {
       {"missing", 404, "[UpdateCheck] check failed: status 404, uri = " + address},
       {"[1,2]", 200, "[UpdateCheck] check failed: Invalid latest-release payload."},
-      {R"({"version":"1.4","build":30})", 200, "[UpdateCheck] check failed: Invalid latest-release payload."},
-      {R"({"version":"9.0.0","build":"30"})", 200, "[UpdateCheck] check failed: Invalid latest-release payload."},
+      {R"({"version":"1.4","build":30})", 200,
+       "[UpdateCheck] check failed: Invalid latest-release payload."},
+      {R"({"version":"9.0.0","build":"30"})", 200,
+       "[UpdateCheck] check failed: Invalid latest-release payload."},
       {"{not json", 200, "[UpdateCheck] check failed: [json.exception.parse_error"},
       {"{\"version\":\"\xC3\x28\"}", 200, "[UpdateCheck] check failed: Invalid UTF-8"},
   };
@@ -136,9 +138,13 @@ TEST_F(UpdateCheckServiceTest, EveryFailureEndsInOneLineAndNoRelease) {
 
 TEST_F(UpdateCheckServiceTest, NoConnectionIsACheckFailure) {
   auto service = std::make_unique<UpdateCheckService>(
-      preferences, [this](const std::string& a) { return UpdateCheckService::_defaultFetch(a, {}, &scheduler); },
-      [] { return Future<PackageInfo>::ready(PackageInfo{"Velvarine", "1.4.0", "27"}); },
-      "http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()) + "/latest.json", scheduler);
+      preferences,
+      [this](const std::string& a) { return UpdateCheckService::_defaultFetch(a, {}, &scheduler); },
+      [] {
+        return Future<PackageInfo>::ready(PackageInfo{"Velvarine", "1.4.0", "27"});
+      },
+      "http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()) + "/latest.json",
+      scheduler);
   EXPECT_FALSE(check(*service).has_value());
   EXPECT_EQ(lastLine().rfind("[UpdateCheck] check failed: ", 0), 0u);
 }
@@ -162,7 +168,9 @@ TEST_F(UpdateCheckServiceTest, TheWholeFetchMustFinishInFifteenSeconds) {
   Promise<std::string> never;
   UpdateCheckService service(
       preferences, [never](const std::string&) { return never.future(); },
-      [] { return Future<PackageInfo>::ready(PackageInfo{"Velvarine", "1.4.0", "27"}); },
+      [] {
+        return Future<PackageInfo>::ready(PackageInfo{"Velvarine", "1.4.0", "27"});
+      },
       "https://downloads.velvarine.example/latest.json", scheduler);
   auto done = service.findNewerRelease();
   scheduler.advance(seconds(14));
@@ -171,6 +179,11 @@ TEST_F(UpdateCheckServiceTest, TheWholeFetchMustFinishInFifteenSeconds) {
   ASSERT_TRUE(done.isDone());
   EXPECT_FALSE(done.get().has_value());
   EXPECT_EQ(lastLine().rfind("[UpdateCheck] check failed: ", 0), 0u);
+
+  // A record arriving after the time-out changes nothing.
+  const auto lines = logs.lines().size();
+  never.resolve(R"({"version":"9.0.0","build":1})");
+  EXPECT_EQ(logs.lines().size(), lines);
 }
 
 TEST_F(UpdateCheckServiceTest, TheReleaseRecordLivesOnTheDownloadHost) {

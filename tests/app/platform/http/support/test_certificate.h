@@ -30,7 +30,8 @@ class TestCertificate {
     X509_set_pubkey(cert, key_.get());
     X509_NAME* name = X509_get_subject_name(cert);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
+                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1,
+                               0);
     X509_set_issuer_name(cert, name);
     addExtension(NID_basic_constraints, "critical,CA:TRUE");
     addExtension(NID_key_usage, "critical,digitalSignature,keyCertSign");
