@@ -1,0 +1,79 @@
+#include "app/pages/settings/settings_item_card.h"
+
+#include <gtkmm/stylecontext.h>
+
+#include <cmath>
+
+#include "app/theme/css/css_classes.h"
+#include "app/theme/text_theme.h"
+
+namespace vv {
+namespace {
+
+std::uint32_t argbOf(const Gdk::RGBA& rgba) {
+  auto channel = [](double value) { return std::uint32_t(std::lround(value * 255.0)); };
+  return 0xFF000000u | (channel(rgba.get_red()) << 16) | (channel(rgba.get_green()) << 8) |
+         channel(rgba.get_blue());
+}
+
+}  // namespace
+
+SearchHighlightColors searchHighlightColorsOf(Gtk::Widget& widget) {
+  SearchHighlightColors colors;
+  auto style = widget.get_style_context();
+  Gdk::RGBA color;
+  // Without the theme's colours the plain secondary roles, as a scheme without containers would.
+  if (style->lookup_color("secondary_container", color) ||
+      style->lookup_color("secondary", color)) {
+    colors.background = argbOf(color);
+  }
+  if (style->lookup_color("on_secondary_container", color) ||
+      style->lookup_color("on_secondary", color)) {
+    colors.foreground = argbOf(color);
+  }
+  return colors;
+}
+
+SettingsItemCard::SettingsItemCard(const SettingsItem& item, Gtk::Widget& control)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 16),
+      item_(item),
+      icon_(item.icon, 24),
+      texts_(Gtk::ORIENTATION_VERTICAL, 2),
+      label_(std::string(item.label), "", {}),
+      description_(std::string(item.description), "", {}),
+      control_(control) {
+  get_style_context()->add_class(css::kCard);
+  set_margin_top(6);
+  set_margin_bottom(6);
+
+  icon_.set_valign(Gtk::ALIGN_CENTER);
+  pack_start(icon_, false, false);
+
+  label_.get_style_context()->add_class(std::string(textRoleCssClass(TextRole::titleMedium)));
+  label_.set_line_wrap(true);
+  description_.get_style_context()->add_class(
+      std::string(textRoleCssClass(TextRole::bodyMedium)));
+  description_.get_style_context()->add_class(css::kVariantText);
+  description_.set_line_wrap(true);
+  texts_.set_valign(Gtk::ALIGN_CENTER);
+  texts_.pack_start(label_, false, false);
+  texts_.pack_start(description_, false, false);
+  pack_start(texts_, true, true);
+
+  control_.set_valign(Gtk::ALIGN_CENTER);
+  pack_end(control_, false, false);
+}
+
+void SettingsItemCard::setQuery(const std::string& query) {
+  label_.setText(std::string(item_.label), query);
+  description_.setText(std::string(item_.description), query);
+}
+
+void SettingsItemCard::on_style_updated() {
+  Gtk::Box::on_style_updated();
+  const SearchHighlightColors colors = searchHighlightColorsOf(*this);
+  label_.setHighlightColors(colors);
+  description_.setHighlightColors(colors);
+}
+
+}  // namespace vv
