@@ -10,6 +10,8 @@
 namespace vv {
 namespace {
 
+constexpr int kDropDownWidth = 232;
+
 template <class Enum, size_t N>
 int indexOf(const std::array<Enum, N>& values, Enum value) {
   for (size_t i = 0; i < N; ++i) {
@@ -114,6 +116,8 @@ BoundDropDown::BoundDropDown(const std::vector<std::string>& labels, std::functi
     : read_(std::move(read)), write_(std::move(write)) {
   for (const auto& label : labels) append(label);
   set_valign(Gtk::ALIGN_CENTER);
+  // The page's drop-downs line up at one width.
+  set_size_request(kDropDownWidth, -1);
   sync();
   signal_changed().connect([this] {
     if (!syncing_ && get_active_row_number() >= 0) write_(get_active_row_number());
