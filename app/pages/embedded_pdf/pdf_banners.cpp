@@ -11,10 +11,18 @@
 namespace vv {
 namespace {
 
-void centre(Gtk::Box& box) {
-  box.set_halign(Gtk::ALIGN_CENTER);
-  box.set_valign(Gtk::ALIGN_CENTER);
-  box.set_border_width(24);
+// The banner fills its place with the page surface; its column sits in the middle.
+void layOut(Gtk::Box& banner, Gtk::Box& column) {
+  banner.get_style_context()->add_class(css::kPage);
+  banner.set_hexpand(true);
+  banner.set_vexpand(true);
+  column.set_orientation(Gtk::ORIENTATION_VERTICAL);
+  column.set_spacing(12);
+  column.set_halign(Gtk::ALIGN_CENTER);
+  column.set_valign(Gtk::ALIGN_CENTER);
+  column.set_hexpand(true);
+  column.set_border_width(24);
+  banner.pack_start(column, Gtk::PACK_EXPAND_WIDGET);
 }
 
 void styleLabel(Gtk::Label& label, TextRole role) {
@@ -39,39 +47,34 @@ std::string pdfLoadingProgressText(int64_t bytesLoaded, std::optional<int64_t> t
 
 PdfLoadingBanner::PdfLoadingBanner(const PdfDocumentConfig& config, int64_t bytesLoaded,
                                    std::optional<int64_t> totalBytes)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
-      text_(config.loadingText),
-      progress_(pdfLoadingProgressText(bytesLoaded, totalBytes)) {
-  centre(*this);
+    : text_(config.loadingText), progress_(pdfLoadingProgressText(bytesLoaded, totalBytes)) {
+  layOut(*this, column_);
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
   spinner->set_size_request(36, 36);
   spinner->start();
-  pack_start(*spinner, Gtk::PACK_SHRINK);
+  column_.pack_start(*spinner, Gtk::PACK_SHRINK);
   styleLabel(text_, TextRole::bodyLarge);
   styleLabel(progress_, TextRole::bodySmall);
   progress_.get_style_context()->add_class(css::kVariantText);
-  pack_start(text_, Gtk::PACK_SHRINK);
-  pack_start(progress_, Gtk::PACK_SHRINK);
+  column_.pack_start(text_, Gtk::PACK_SHRINK);
+  column_.pack_start(progress_, Gtk::PACK_SHRINK);
   show_all();
 }
 
 PdfErrorBanner::PdfErrorBanner(const std::string& filePath, const PdfDocumentConfig& config)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
-      title_(config.unavailableTitle),
-      message_(config.loadFailedMessage),
-      path_(filePath) {
-  centre(*this);
+    : title_(config.unavailableTitle), message_(config.loadFailedMessage), path_(filePath) {
+  layOut(*this, column_);
   auto* icon = Gtk::make_managed<MaterialIcon>("picture_as_pdf", 48);
   icon->get_style_context()->add_class(css::kVariantText);
-  pack_start(*icon, Gtk::PACK_SHRINK);
+  column_.pack_start(*icon, Gtk::PACK_SHRINK);
   styleLabel(title_, TextRole::titleMedium);
   styleLabel(message_, TextRole::bodyMedium);
   styleLabel(path_, TextRole::bodySmall);
   path_.get_style_context()->add_class(css::kVariantText);
   path_.set_selectable(true);
-  pack_start(title_, Gtk::PACK_SHRINK);
-  pack_start(message_, Gtk::PACK_SHRINK);
-  pack_start(path_, Gtk::PACK_SHRINK);
+  column_.pack_start(title_, Gtk::PACK_SHRINK);
+  column_.pack_start(message_, Gtk::PACK_SHRINK);
+  column_.pack_start(path_, Gtk::PACK_SHRINK);
   show_all();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The PDF page's banners: loading (a spinner, the book's loading text, the amount read) and
 // failure (a PDF symbol, the book's unavailable title and load-failed message, the file path).
-// Both are centred with 24 pixels of padding. UI thread only.
+// Both are centred with 24 pixels of padding on the page's surface colour, which they fill (the
+// viewer's grey would leave the theme's text colours unreadable). UI thread only.
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
@@ -26,6 +27,7 @@ class PdfLoadingBanner : public Gtk::Box {
   const Gtk::Label& progressLabel() const { return progress_; }
 
  private:
+  Gtk::Box column_;
   Gtk::Label text_;
   Gtk::Label progress_;
 };
@@ -38,6 +40,7 @@ class PdfErrorBanner : public Gtk::Box {
   const Gtk::Label& pathLabel() const { return path_; }
 
  private:
+  Gtk::Box column_;
   Gtk::Label title_;
   Gtk::Label message_;
   Gtk::Label path_;
