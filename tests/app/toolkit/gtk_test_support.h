@@ -32,11 +32,12 @@ inline bool runUntil(const std::function<bool()>& done,
   return true;
 }
 
+// Runs what is pending, long enough for a frame of layout and drawing (about 20 ms).
 inline void drain() {
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 5; ++i) {
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
-    g_usleep(2000);
+    g_usleep(4000);
   }
 }
 

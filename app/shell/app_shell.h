@@ -1,0 +1,142 @@
+#pragma once
+// AppShell: the single page of the application frame. It shows the title bar, the main menu that
+// slides in from the start edge over a scrim, and the page of the current root destination in a
+// stack that keeps all ten pages alive. It owns the shell's state (app_shell_state.h), the
+// window-state persistence of the main window and every application-wide action handler, and
+// carries out the shell commands: Back and Forward, quitting and the window-close clean-up.
+//
+// The application root creates it with an AppShellContext and places it in the root overlay.
+// UI thread only.
+
+#include <gtkmm/eventbox.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/revealer.h>
+#include <gtkmm/stack.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/controllers/settings/theme_controller.h"
+#include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
+#include "app/pages/page_builder.h"
+#include "app/platform/preferences_store.h"
+#include "app/services/window_state/window_state_adapters.h"
+#include "app/services/window_state/window_state_service.h"
+#include "app/shell/active_root_destination_scope.h"
+#include "app/shell/app_shell_state.h"
+#include "app/shell/main_menu_drawer.h"
+#include "app/shell/resources_hub_page_seam.h"
+#include "app/shell/shell_actions.h"
+#include "app/shell/shell_quit_flow.h"
+#include "app/shell/shell_title_bar.h"
+#include "app/toolkit/app_action_handlers.h"
+#include "app/toolkit/frame_safe_applier.h"
+#include "plugins/api/window_manager.h"
+
+namespace vv {
+
+class PdfDownloadService;
+
+struct AppShellContext {
+  // ---- The shell's inputs from the application root
+  PageBuilder pageBuilder = buildPageForDestination;
+  ResourcesHubPageBuilder resourcesHubPageBuilder = defaultResourcesHubPageBuilder;
+  PdfDownloadService* handbookPdfDownloadService = nullptr;
+  PdfDownloadService* userManualPdfDownloadService = nullptr;
+  // The books' process-wide viewer holders, once the viewer component provides them.
+  PdfViewerControllerHolding* handbookPdfHolder = nullptr;
+  PdfViewerControllerHolding* userManualPdfHolder = nullptr;
+
+  // ---- The root's controllers (not owned; they outlive the shell)
+  const KeyboardShortcutsController* shortcuts = nullptr;  // none: tooltips without hints
+  ThemeController* themeController = nullptr;               // none: no dark-mode toggle
+  std::function<bool()> showsDarkTheme;                     // the theme shown now
+
+  // ---- Window
+  WindowManager* windowManager = nullptr;  // none: no window events, no window-state saves
+  std::shared_ptr<WindowStateWindowAdapter> windowStateAdapter;
+  std::shared_ptr<WindowDisplayBoundsProvider> displayBoundsProvider;
+  std::function<Future<PreferencesStore*>()> openPreferencesStore;
+  // Quit steps; the window-state flush and, when empty, closing through the window manager are
+  // the shell's own.
+  ShellQuitSteps quitSteps = ShellQuitSteps::program();
+
+  // ---- Pieces other views provide (none: left out)
+  // The title-bar action of Settings (the reset-all-settings button); a new managed widget.
+  std::function<Gtk::Widget*()> resetAllSettingsButtonBuilder;
+  // After the first frame: the shortcut update notices, then the update check.
+  std::function<Future<Unit>()> showShortcutUpdateNotices;
+  std::function<Future<Unit>()> runUpdateCheck;
+
+  // ---- Process-wide memory of the resources hub
+  int initialResourcesEntry = 0;
+  std::function<void(int)> rememberResourcesEntry;
+
+  TooltipTheme tooltipTheme;
+  Scheduler* scheduler = nullptr;  // none: Scheduler::instance()
+};
+
+class AppShell : public Gtk::Overlay {
+ public:
+  explicit AppShell(AppShellContext context);
+  ~AppShell() override;
+
+  AppShellState& state() { return *_state; }
+  ShellTitleBar& titleBar() { return _titleBar; }
+  MainMenuDrawer& mainMenu() { return _mainMenu; }
+  Gtk::Stack& pageStack() { return _pages; }
+  Gtk::Widget& page(int index) { return *_pageWidgets.at(index); }
+  Gtk::EventBox& scrim() { return _scrim; }
+  ActiveRootDestinationScope& activeRootDestination() { return *_activeRoot; }
+  WindowStateService* windowStateService() { return _windowStateService.get(); }
+  // The window-state service once the preferences store has opened (completes at once after).
+  Future<Unit> windowStatePersistenceReady() const { return _persistenceReady.future(); }
+
+  bool isDrawerOpen() const { return _isDrawerOpen; }
+  void openMainMenu();
+  void closeMainMenu();
+
+  // `_quitApplication`; never fails.
+  Future<Unit> quitApplication();
+  // `onWindowClose`: the window manager reports that the user closes the window.
+  void onWindowClose();
+
+ private:
+  void _refresh();
+  void _buildPages();
+  ResourcesHubPageInputs _resourcesHubPageInputs();
+  void _navigateFromShortcut(int location);
+  void _toggleDarkMode();
+  void _handleDrawerSelection(int index);
+  void _onDrawerRevealed();
+  void _initializeDesktopWindowPersistence();
+  void _onWindowEvent(WindowEvent event);
+  void _showStartupNotices();
+  ShellQuitSteps _quitSteps();
+
+  AppShellContext _context;
+  Scheduler& _scheduler;
+  FrameSafeApplier _applier{*this};
+  std::unique_ptr<AppShellState> _state;
+  ShellTitleBar _titleBar;
+  Gtk::Box _frame;
+  Gtk::Stack _pages;
+  std::vector<Gtk::Widget*> _pageWidgets;
+  std::unique_ptr<ActiveRootDestinationScope> _activeRoot;
+  Gtk::Overlay _drawerLayer;
+  Gtk::Revealer _scrimRevealer;
+  Gtk::EventBox _scrim;
+  Gtk::Revealer _drawerRevealer;
+  MainMenuDrawer _mainMenu;
+  bool _isDrawerOpen = false;
+  GtkWidget* _focusBeforeDrawer = nullptr;  // weak
+  std::unique_ptr<AppActionHandlers> _handlers;
+  std::unique_ptr<WindowStateService> _windowStateService;
+  Promise<Unit> _persistenceReady;
+  sigc::connection _windowEvents;
+  sigc::connection _stateConnection;
+  bool _startupNoticesShown = false;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace vv

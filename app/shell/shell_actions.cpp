@@ -1,0 +1,81 @@
+#include "app/shell/shell_actions.h"
+
+#include "app/controllers/pdf/pdf_navigation_session_state.h"
+#include "app/navigation/app_destination.h"
+#include "app/navigation/navigation_locations.h"
+#include "app/navigation/resources_sub_destination.h"
+#include "app/shell/pdf_shell_handlers.h"
+
+namespace vv {
+
+AppActionHandlerMap generalActions(AppShellState& state, const ShellActionTargets& targets) {
+  AppActionHandlerMap actions;
+  auto go = [navigate = targets.navigateFromShortcut](int location) {
+    return [navigate, location] { navigate(location); };
+  };
+  actions[AppAction::quit] = targets.quit;
+  actions[AppAction::toggleDarkMode] = targets.toggleDarkMode;
+  actions[AppAction::settings] = go(kSettingsDestinationIndex);
+  actions[AppAction::back] = [&state, closeMenu = targets.closeMenu] {
+    if (!state.effectiveCanGoBack()) return;
+    closeMenu();
+    state.handleInAppBack();
+  };
+  actions[AppAction::forward] = [&state, closeMenu = targets.closeMenu] {
+    if (!state.effectiveCanGoForward()) return;
+    closeMenu();
+    state.handleForward();
+  };
+  actions[AppAction::home] = go(kHomeDestinationIndex);
+  // Tool pages: only those that are finished.
+  const auto& destinations = appDestinations();
+  for (int index = 1; index < kResourcesDestinationIndex; ++index) {
+    if (!destinations[index].underConstruction) {
+      actions[destinations[index].action] = go(index);
+    }
+  }
+  if (targets.about) actions[AppAction::about] = targets.about;
+  actions[AppAction::resources] = [&state, navigate = targets.navigateFromShortcut] {
+    navigate(state.rememberedResourcesLocation());
+  };
+  // The resources entries, except the logs-folder action, which the resources hub handles.
+  for (const ResourcesSubDestination& entry : resourcesSubDestinations()) {
+    if (entry.index == kResourcesOpenLogsFolderIndex) continue;
+    actions[entry.action] = go(navigationLocationForResourcesSubDestination(entry.index));
+  }
+  return actions;
+}
+
+AppActionHandlerMap pdfActions(AppShellState& state) {
+  PdfViewerControllerHolding* holder = state.activePdfControllerHolder();
+  const auto type = state.activePdfDocumentType();
+  if (holder == nullptr || !type || !state.isActivePdfDocumentAvailable()) return {};
+
+  AppActionHandlerMap actions;
+  auto layout = [type](PdfPageDistribution distribution) {
+    return [type, distribution] {
+      PdfNavigationSessionState::of(*type).rememberPageDistribution(distribution);
+    };
+  };
+  actions[AppAction::verticalSinglePage] = layout(PdfPageDistribution::verticalSingle);
+  actions[AppAction::verticalDoublePage] = layout(PdfPageDistribution::verticalDouble);
+  actions[AppAction::horizontalSinglePage] = layout(PdfPageDistribution::horizontalSingle);
+  actions[AppAction::zoomIn] = [handler = pdfZoomInHandler(*holder)] { handler(); };
+  actions[AppAction::zoomOut] = [handler = pdfZoomOutHandler(*holder)] { handler(); };
+  auto serialized = [holder](PdfShellHandler handler) {
+    return [holder, handler] { holder->runSerializedNavigation(handler); };
+  };
+  actions[AppAction::firstPage] = serialized(pdfFirstPageHandler(*holder));
+  actions[AppAction::previousPage] = serialized(pdfPreviousPageHandler(*holder));
+  actions[AppAction::nextPage] = serialized(pdfNextPageHandler(*holder));
+  actions[AppAction::lastPage] = serialized(pdfLastPageHandler(*holder));
+  return actions;
+}
+
+AppActionHandlerMap shellActions(AppShellState& state, const ShellActionTargets& targets) {
+  AppActionHandlerMap actions = generalActions(state, targets);
+  for (auto& [action, callback] : pdfActions(state)) actions[action] = std::move(callback);
+  return actions;
+}
+
+}  // namespace vv

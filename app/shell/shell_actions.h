@@ -1,0 +1,28 @@
+#pragma once
+// The shell's action handlers (GTK-free): `_generalActions`, registered always, and `_pdfActions`,
+// registered while a PDF book is shown and available. `_webViewActions` stays empty on this
+// platform (no embedded web view reports a navigation).
+
+#include <functional>
+
+#include "app/shell/app_shell_state.h"
+#include "app/shortcuts/app_action_handlers_state.h"
+
+namespace vv {
+
+struct ShellActionTargets {
+  std::function<void()> quit;
+  std::function<void()> toggleDarkMode;
+  // Closes the main menu when open, then moves the history to the location.
+  std::function<void(int location)> navigateFromShortcut;
+  std::function<void()> closeMenu;
+  std::function<void()> about;  // none: the action is not handled
+};
+
+AppActionHandlerMap generalActions(AppShellState& state, const ShellActionTargets& targets);
+// Empty unless a PDF book is active, its holder is known and its document is available.
+AppActionHandlerMap pdfActions(AppShellState& state);
+// The union the shell registers.
+AppActionHandlerMap shellActions(AppShellState& state, const ShellActionTargets& targets);
+
+}  // namespace vv

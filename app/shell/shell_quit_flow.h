@@ -1,0 +1,31 @@
+#pragma once
+// Leaving the application (GTK-free). Quitting flushes a pending window-state save, deletes the
+// support log archive, flushes and closes the log and closes the window, each step awaited; the
+// first failure is printed as "Quit flow error: <text>" and the remaining steps are skipped, so
+// the window stays open. Closing the window from the window manager starts the same clean-up
+// without waiting for it (the exit itself goes through the exit hook).
+
+#include <functional>
+
+#include "app/platform/async.h"
+
+namespace vv {
+
+struct ShellQuitSteps {
+  std::function<Future<Unit>()> flushPendingWindowStateSave;  // none: no window-state service
+  std::function<Future<Unit>()> deleteLogsArchive;
+  std::function<Future<Unit>()> flushAndCloseLog;
+  std::function<Future<Unit>()> closeWindow;
+
+  // The program's steps: the support e-mail service's archive and the log service.
+  static ShellQuitSteps program();
+};
+
+// `_quitApplication`. Never fails.
+Future<Unit> runQuitFlow(const ShellQuitSteps& steps);
+
+// `onWindowClose`: starts the window-state flush and, separately, the archive deletion followed
+// by the log's flush and close. Nothing is awaited and nothing fails.
+void startWindowCloseCleanup(const ShellQuitSteps& steps);
+
+}  // namespace vv

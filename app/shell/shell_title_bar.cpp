@@ -1,0 +1,95 @@
+#include "app/shell/shell_title_bar.h"
+
+#include "app/theme/css/css_classes.h"
+
+namespace vv {
+namespace {
+
+constexpr char32_t kMenuIcon = 0xE5D2;
+constexpr char32_t kBackIcon = 0xE5C4;
+constexpr char32_t kForwardIcon = 0xE5C8;
+
+void makeIconButton(Gtk::Button& button, MaterialIcon& icon, const char* name) {
+  button.set_name(name);
+  button.get_style_context()->add_class(css::kIcon);
+  button.set_relief(Gtk::RELIEF_NONE);
+  button.set_valign(Gtk::ALIGN_CENTER);
+  button.set_can_focus(true);
+  button.add(icon);
+  icon.show();
+}
+
+}  // namespace
+
+ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
+                             TooltipTheme tooltipTheme, Scheduler& scheduler)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4),
+      shortcuts_(shortcuts),
+      menuIcon_(kMenuIcon),
+      trailing_(Gtk::ORIENTATION_HORIZONTAL, 4),
+      backIcon_(kBackIcon),
+      forwardIcon_(kForwardIcon) {
+  set_name("title-bar");
+  get_style_context()->add_class(css::kTitleBar);
+
+  makeIconButton(menu_, menuIcon_, "main-menu-button");
+  makeIconButton(back_, backIcon_, "back-button");
+  makeIconButton(forward_, forwardIcon_, "forward-button");
+  backIcon_.setMirroredInRtl(true);
+  forwardIcon_.setMirroredInRtl(true);
+
+  title_.get_style_context()->add_class(css::kTitle);
+  title_.set_xalign(0);
+  title_.set_ellipsize(Pango::ELLIPSIZE_END);
+  title_.set_margin_start(4);
+
+  pack_start(menu_, Gtk::PACK_SHRINK);
+  pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(trailing_, Gtk::PACK_SHRINK);
+  pack_start(back_, Gtk::PACK_SHRINK);
+  pack_start(forward_, Gtk::PACK_SHRINK);
+  trailing_.set_valign(Gtk::ALIGN_CENTER);
+  show_all_children();
+
+  menuTip_ = std::make_unique<AutoDismissTooltip>(menu_, "Main Menu", tooltipTheme, scheduler);
+  backTip_ = std::make_unique<AutoDismissTooltip>(back_, "Back", tooltipTheme, scheduler);
+  forwardTip_ = std::make_unique<AutoDismissTooltip>(forward_, "Forward", tooltipTheme, scheduler);
+  if (shortcuts_ != nullptr) {
+    shortcutsConnection_ = const_cast<KeyboardShortcutsController*>(shortcuts_)->addListener(
+        [this] { refreshHints(); });
+  }
+  refreshHints();
+}
+
+ShellTitleBar::~ShellTitleBar() { shortcutsConnection_.disconnect(); }
+
+void ShellTitleBar::setTitle(const std::string& title) { title_.set_text(title); }
+
+void ShellTitleBar::addPageAction(int destination, Gtk::Widget& action) {
+  pageActions_.emplace_back(destination, &action);
+  trailing_.pack_start(action, Gtk::PACK_SHRINK);
+  action.set_valign(Gtk::ALIGN_CENTER);
+  action.set_visible(destination == destination_);
+}
+
+void ShellTitleBar::showPageActionsFor(int destination) {
+  destination_ = destination;
+  for (auto& [owner, action] : pageActions_) action->set_visible(owner == destination);
+}
+
+Gtk::Widget* ShellTitleBar::visiblePageAction() const {
+  for (const auto& [owner, action] : pageActions_) {
+    if (owner == destination_) return action;
+  }
+  return nullptr;
+}
+
+void ShellTitleBar::refreshHints() {
+  auto hint = [this](AppAction action, const char* label) {
+    return shortcuts_ != nullptr ? shortcuts_->hintFor(action, label) : std::string(label);
+  };
+  backTip_->setMessage(hint(AppAction::back, "Back"));
+  forwardTip_->setMessage(hint(AppAction::forward, "Forward"));
+}
+
+}  // namespace vv

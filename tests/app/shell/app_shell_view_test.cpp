@@ -1,0 +1,210 @@
+// The shell driven through its real widgets and key presses: the first start, the main menu,
+// navigation by menu and shortcuts with Back and Forward, tools that cannot be opened, the dark
+// mode toggle, the title bar's page action and the active root destination.
+
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include "app/controllers/settings/preference_keys.h"
+#include "app/pages/home/home_page.h"
+#include "app/pages/placeholder/placeholder_page.h"
+#include "app/shell/shell_test_fixture.h"
+#include "app/widgets/todo_drawer_destination/todo_drawer_destination.h"
+
+namespace vv {
+namespace {
+
+constexpr auto kCtrl = GDK_CONTROL_MASK;
+constexpr auto kAlt = GDK_MOD1_MASK;
+
+class AppShellViewTest : public test::ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    if (IsSkipped()) return;
+    mount(baseContext());
+  }
+
+  // Opens the main menu with its button and waits until it is on screen.
+  void openMenu() {
+    test::click(shell->titleBar().menuButton());
+    ASSERT_TRUE(shell->isDrawerOpen());
+    test::runUntil([&] { return shell->mainMenu().entry(0).get_realized(); });
+    test::drain();
+  }
+
+  void chooseInMenu(int index) {
+    openMenu();
+    shell->mainMenu().entry(index).clicked();
+    test::drain();
+  }
+
+  bool backEnabled() { return shell->titleBar().backButton().get_sensitive(); }
+  bool forwardEnabled() { return shell->titleBar().forwardButton().get_sensitive(); }
+  std::string title() { return shell->titleBar().titleLabel().get_text(); }
+};
+
+TEST_F(AppShellViewTest, TheFirstStartShowsHomeWithBackAndForwardDisabled) {
+  EXPECT_EQ(visiblePage(), "page-0");
+  EXPECT_NE(dynamic_cast<HomePage*>(shell->pageStack().get_visible_child()), nullptr);
+  EXPECT_EQ(title(), "Velvarine");
+  EXPECT_FALSE(backEnabled());
+  EXPECT_FALSE(forwardEnabled());
+  EXPECT_EQ(shell->titleBar().menuTooltip().message(), "Main Menu");
+  EXPECT_EQ(shell->titleBar().backTooltip().message(), "Back (Ctrl+\u2190)");
+}
+
+TEST_F(AppShellViewTest, TheMainMenuListsThePagesWithDisabledToolsAndQuit) {
+  openMenu();
+  MainMenuDrawer& menu = shell->mainMenu();
+  EXPECT_TRUE(menu.get_mapped());
+  EXPECT_TRUE(menu.entry(0).selected());
+  EXPECT_TRUE(menu.entry(0).is_focus());
+  for (int tool = 1; tool <= 7; ++tool) {
+    EXPECT_FALSE(menu.entry(tool).get_sensitive()) << tool;
+    EXPECT_NE(dynamic_cast<ToDoNavigationDrawerDestination*>(menu.entry(tool).get_parent()),
+              nullptr);
+  }
+  for (int page : {0, 8, 9}) EXPECT_TRUE(menu.entry(page).get_sensitive()) << page;
+  EXPECT_EQ(menu.entry(5).labelWidget().get_text(), "3p ICs & Scales");
+  EXPECT_TRUE(menu.quitEntry().get_mapped());
+
+  menu.entry(3).clicked();  // insensitive: GTK ignores a click, the shell ignores the choice
+  test::click(menu.entry(3));
+  test::drain();
+  EXPECT_EQ(visiblePage(), "page-0");
+}
+
+TEST_F(AppShellViewTest, ChoosingInTheMenuNavigatesAndClosesIt) {
+  chooseInMenu(9);
+  EXPECT_FALSE(shell->isDrawerOpen());
+  EXPECT_EQ(visiblePage(), "page-9");
+  EXPECT_EQ(title(), "Settings");
+  EXPECT_TRUE(backEnabled());
+  EXPECT_FALSE(forwardEnabled());
+
+  test::click(shell->titleBar().backButton());
+  test::drain();
+  EXPECT_EQ(visiblePage(), "page-0");
+  EXPECT_TRUE(forwardEnabled());
+  test::click(shell->titleBar().forwardButton());
+  test::drain();
+  EXPECT_EQ(visiblePage(), "page-9");
+}
+
+TEST_F(AppShellViewTest, ResourcesOpensTheRememberedEntryWithItsTitle) {
+  chooseInMenu(8);
+  EXPECT_EQ(visiblePage(), "page-8");
+  EXPECT_EQ(shell->state().currentLocation(), 103);
+  EXPECT_EQ(title(), "The Quillon");
+}
+
+TEST_F(AppShellViewTest, EscapeAndTheScrimCloseTheMenu) {
+  shell->titleBar().menuButton().grab_focus();
+  openMenu();
+  press(GDK_KEY_Escape);
+  EXPECT_FALSE(shell->isDrawerOpen());
+  EXPECT_TRUE(shell->titleBar().menuButton().is_focus()) << "the focus came back";
+
+  openMenu();
+  test::click(shell->scrim(), shell->scrim().get_allocated_width() - 20, 300);
+  test::drain();
+  EXPECT_FALSE(shell->isDrawerOpen());
+  EXPECT_EQ(visiblePage(), "page-0");
+}
+
+TEST_F(AppShellViewTest, ShortcutsNavigateAndBackAndForwardReplayThem) {
+  press(GDK_KEY_comma, kCtrl);
+  EXPECT_EQ(visiblePage(), "page-9");
+  press(GDK_KEY_h, kAlt);
+  EXPECT_EQ(visiblePage(), "page-0");
+  press(GDK_KEY_u, GdkModifierType(kAlt | GDK_SHIFT_MASK));  // the user's manual
+  EXPECT_EQ(shell->state().currentLocation(), 108);
+  EXPECT_EQ(title(), "User's Manual");
+  EXPECT_EQ(shell->state().history().entries(), (std::vector<int>{0, 9, 0, 108}));
+
+  press(GDK_KEY_Left, kCtrl);
+  press(GDK_KEY_Left, kCtrl);
+  EXPECT_EQ(visiblePage(), "page-9");
+  press(GDK_KEY_Right, kCtrl);
+  EXPECT_EQ(visiblePage(), "page-0");
+  press(GDK_KEY_Right, kCtrl);
+  EXPECT_EQ(shell->state().currentLocation(), 108);
+  EXPECT_FALSE(forwardEnabled());
+}
+
+TEST_F(AppShellViewTest, AShortcutClosesAnOpenMenu) {
+  openMenu();
+  press(GDK_KEY_comma, kCtrl);
+  EXPECT_FALSE(shell->isDrawerOpen());
+  EXPECT_EQ(visiblePage(), "page-9");
+}
+
+TEST_F(AppShellViewTest, ToolShortcutsDoNothing) {
+  for (guint key : {GDK_KEY_1, GDK_KEY_2, GDK_KEY_5, GDK_KEY_0}) press(key, kAlt);
+  EXPECT_EQ(shell->state().history().entries(), std::vector<int>{0});
+  EXPECT_EQ(visiblePage(), "page-0");
+}
+
+TEST_F(AppShellViewTest, CtrlTTogglesTheThemeAndStoresIt) {
+  press(GDK_KEY_t, kCtrl);
+  EXPECT_EQ(theme->mode(), ThemeMode::dark);
+  EXPECT_EQ(store.getBool(PreferenceKeys::darkMode), true);
+  press(GDK_KEY_t, kCtrl);
+  EXPECT_EQ(theme->mode(), ThemeMode::light);
+  EXPECT_EQ(store.getBool(PreferenceKeys::darkMode), false);
+}
+
+TEST_F(AppShellViewTest, ToolPagesAreUnderConstruction) {
+  auto* scales = dynamic_cast<PlaceholderPage*>(&shell->page(1));
+  ASSERT_NE(scales, nullptr);
+  EXPECT_EQ(scales->titleLabel().get_text(), "Scales");
+  EXPECT_EQ(scales->messageLabel().get_text(), "This page is under construction.");
+}
+
+TEST_F(AppShellViewTest, TheActiveRootDestinationFollowsTheHistory) {
+  auto* scope = ActiveRootDestinationScope::maybeOf(shell->page(9));
+  ASSERT_NE(scope, nullptr);
+  EXPECT_EQ(scope->index(), 0);
+  press(GDK_KEY_comma, kCtrl);
+  EXPECT_EQ(scope->index(), 9);
+  EXPECT_EQ(ActiveRootDestinationScope::maybeOf(shell->titleBar()), nullptr);
+}
+
+class AppShellPageActionTest : public test::ShellFixture {};
+
+TEST_F(AppShellPageActionTest, TheSettingsActionShowsOnlyOnSettings) {
+  AppShellContext context = baseContext();
+  context.resetAllSettingsButtonBuilder = [] { return Gtk::make_managed<Gtk::Button>("Reset"); };
+  mount(std::move(context));
+  EXPECT_EQ(shell->titleBar().visiblePageAction(), nullptr);
+  press(GDK_KEY_comma, kCtrl);
+  Gtk::Widget* action = shell->titleBar().visiblePageAction();
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(action->get_mapped());
+  press(GDK_KEY_h, kAlt);
+  EXPECT_FALSE(action->get_mapped());
+}
+
+TEST_F(AppShellPageActionTest, StartupNoticesRunAfterTheFirstFrameInOrder) {
+  std::vector<std::string> ran;
+  Promise<Unit> notices;
+  AppShellContext context = baseContext();
+  context.showShortcutUpdateNotices = [&] {
+    ran.push_back("shortcut notices");
+    return notices.future();
+  };
+  context.runUpdateCheck = [&] {
+    ran.push_back("update check");
+    return readyUnit();
+  };
+  mount(std::move(context));
+  test::runUntil([&] { return !ran.empty() || scheduler.runPending() > 0 || !ran.empty(); });
+  scheduler.runPending();
+  EXPECT_EQ(ran, std::vector<std::string>{"shortcut notices"});
+  notices.resolve({});
+  EXPECT_EQ(ran, (std::vector<std::string>{"shortcut notices", "update check"}));
+}
+
+}  // namespace
+}  // namespace vv

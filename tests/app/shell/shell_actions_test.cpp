@@ -1,0 +1,159 @@
+// The shell's action maps: what the general actions do, that unfinished tools have none, and that
+// the PDF actions exist only while an available book is shown and move its pages.
+
+#include "app/shell/shell_actions.h"
+
+#include <gtest/gtest.h>
+
+#include "app/controllers/pdf/pdf_navigation_session_state.h"
+#include "app/controllers/pdf/shared_pdf_viewer_controller_holder.h"
+#include "app/navigation/fake_pdf_viewer.h"
+#include "app/shell/pdf_shell_handlers.h"
+
+namespace vv {
+namespace {
+
+using testing::FakePdfViewer;
+
+class ShellActionsTest : public ::testing::Test {
+ protected:
+  ShellActionsTest() {
+    auto fake = std::make_unique<FakePdfViewer>(std::vector<Size>(10, Size{600, 800}));
+    viewer = fake.get();
+    holder = std::make_unique<SharedPdfViewerControllerHolder>(std::move(fake));
+    AppShellStateOptions options;
+    options.scheduler = &scheduler;
+    options.handbook.holder = holder.get();
+    options.handbook.hasCachedPdf = [this] { return cached; };
+    state = std::make_unique<AppShellState>(std::move(options));
+    targets.quit = [this] { log.push_back("quit"); };
+    targets.toggleDarkMode = [this] { log.push_back("toggle"); };
+    targets.navigateFromShortcut = [this](int location) {
+      log.push_back("go " + std::to_string(location));
+      state->navigateTo(location);
+    };
+    targets.closeMenu = [this] { log.push_back("close menu"); };
+  }
+
+  void run(const AppActionHandlerMap& actions, AppAction action) {
+    auto it = actions.find(action);
+    ASSERT_NE(it, actions.end()) << action.id();
+    it->second();
+  }
+
+  ManualScheduler scheduler;
+  FakePdfViewer* viewer = nullptr;
+  std::unique_ptr<SharedPdfViewerControllerHolder> holder;
+  bool cached = true;
+  std::unique_ptr<AppShellState> state;
+  ShellActionTargets targets;
+  std::vector<std::string> log;
+};
+
+struct NavigationCase {
+  AppAction::Value action;
+  int location;
+};
+
+class ShellNavigationActionTest : public ShellActionsTest,
+                                  public ::testing::WithParamInterface<NavigationCase> {};
+
+TEST_P(ShellNavigationActionTest, GoesToItsLocation) {
+  run(generalActions(*state, targets), GetParam().action);
+  EXPECT_EQ(state->currentLocation(), GetParam().location);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ShellNavigationActionTest,
+    ::testing::Values(NavigationCase{AppAction::settings, 9}, NavigationCase{AppAction::resources, 103},
+                      NavigationCase{AppAction::quillon, 103},
+                      NavigationCase{AppAction::quillonClassroom, 100},
+                      NavigationCase{AppAction::brenmoor, 104},
+                      NavigationCase{AppAction::dravelinCourse, 101},
+                      NavigationCase{AppAction::pennocharConcepts, 105},
+                      NavigationCase{AppAction::aiAssistant, 102},
+                      NavigationCase{AppAction::handbook, 106},
+                      NavigationCase{AppAction::userManual, 108},
+                      NavigationCase{AppAction::support, 107}));
+
+TEST_F(ShellActionsTest, UnfinishedToolsTheLogsFolderAndAboutAreNotHandled) {
+  const auto actions = generalActions(*state, targets);
+  for (AppAction action : {AppAction::scales, AppAction::rootCycles, AppAction::series,
+                           AppAction::equivalentIcs, AppAction::threePIcsAndScales,
+                           AppAction::threePIcsMatrices, AppAction::sketch,
+                           AppAction::openLogsFolder, AppAction::about}) {
+    EXPECT_FALSE(actions.contains(action)) << action.id();
+  }
+}
+
+TEST_F(ShellActionsTest, BackAndForwardCloseTheMenuOnlyWhenTheyCanMove) {
+  auto actions = generalActions(*state, targets);
+  run(actions, AppAction::back);
+  EXPECT_TRUE(log.empty());
+
+  run(actions, AppAction::home);  // already home: the history stays
+  run(actions, AppAction::settings);
+  log.clear();
+  run(actions, AppAction::back);
+  EXPECT_EQ(log, std::vector<std::string>{"close menu"});
+  EXPECT_EQ(state->currentLocation(), 0);
+  run(actions, AppAction::forward);
+  EXPECT_EQ(state->currentLocation(), 9);
+}
+
+TEST_F(ShellActionsTest, QuitAndDarkModeGoToTheirTargets) {
+  auto actions = generalActions(*state, targets);
+  run(actions, AppAction::quit);
+  run(actions, AppAction::toggleDarkMode);
+  EXPECT_EQ(log, (std::vector<std::string>{"quit", "toggle"}));
+}
+
+TEST_F(ShellActionsTest, PdfActionsExistOnlyForAnAvailableBookOnScreen) {
+  EXPECT_TRUE(pdfActions(*state).empty());
+  state->navigateTo(106);
+  EXPECT_FALSE(pdfActions(*state).empty());
+  cached = false;
+  EXPECT_TRUE(pdfActions(*state).empty());
+  cached = true;
+  state->navigateTo(108);  // the user's manual has no holder here
+  EXPECT_TRUE(pdfActions(*state).empty());
+}
+
+TEST_F(ShellActionsTest, PdfPageActionsMoveKeepingTheZoomAndLayoutActionsAreRemembered) {
+  state->navigateTo(106);
+  auto actions = shellActions(*state, targets);
+  int settled = 0;
+  holder->pageSettled().addListener([&] { ++settled; });
+  run(actions, AppAction::nextPage);
+  EXPECT_EQ(viewer->pageNumber(), 2);
+  run(actions, AppAction::lastPage);
+  EXPECT_EQ(viewer->pageNumber(), 10);
+  run(actions, AppAction::previousPage);
+  EXPECT_EQ(viewer->pageNumber(), 9);
+  run(actions, AppAction::firstPage);
+  EXPECT_EQ(viewer->pageNumber(), 1);
+  EXPECT_EQ(settled, 4);
+
+  run(actions, AppAction::horizontalSinglePage);
+  EXPECT_EQ(PdfNavigationSessionState::of(PdfDocumentType::handbook).pageDistribution(),
+            PdfPageDistribution::horizontalSingle);
+  run(actions, AppAction::verticalSinglePage);
+}
+
+TEST_F(ShellActionsTest, PageHandlersAtTheEndsDoNothing) {
+  int settled = 0;
+  holder->pageSettled().addListener([&] { ++settled; });
+  pdfPreviousPageHandler(*holder)();
+  EXPECT_EQ(viewer->pageNumber(), 1);
+  pdfLastPageHandler(*holder)();
+  pdfNextPageHandler(*holder)();
+  EXPECT_EQ(viewer->pageNumber(), 10);
+  EXPECT_EQ(settled, 1);
+
+  viewer->setReady(false);
+  pdfFirstPageHandler(*holder)();
+  EXPECT_EQ(settled, 1);
+}
+
+}  // namespace
+}  // namespace vv
