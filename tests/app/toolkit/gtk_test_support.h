@@ -41,10 +41,33 @@ inline void drain() {
   }
 }
 
-// Shows `window` and waits until it is on screen and laid out.
+// Keeps `window` the keyboard's window whatever else the display shows. Test programs run side by
+// side on one X server without a window manager, where a window mapped by another program takes
+// the X focus away and with it every focus these tests look at.
+inline void holdKeyboardFocus(Gtk::Window& window) {
+  GtkWidget* widget = GTK_WIDGET(window.gobj());
+  if (g_object_get_data(G_OBJECT(widget), "vv-test-holds-focus") == nullptr) {
+    g_object_set_data(G_OBJECT(widget), "vv-test-holds-focus", widget);
+    g_signal_connect(widget, "focus-out-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean { return TRUE; }),
+                     nullptr);
+  }
+  if (gtk_window_has_toplevel_focus(window.gobj())) return;
+  GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+  event->focus_change.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+  event->focus_change.send_event = TRUE;
+  event->focus_change.in = TRUE;
+  gdk_event_set_device(
+      event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_send_focus_change(widget, event);
+  gdk_event_free(event);
+}
+
+// Shows `window`, waits until it is on screen and laid out, and gives it the keyboard.
 inline void showAndWait(Gtk::Window& window) {
   window.show_all();
   runUntil([&] { return window.get_mapped() && window.get_allocated_width() > 1; });
+  holdKeyboardFocus(window);
   drain();
 }
 
