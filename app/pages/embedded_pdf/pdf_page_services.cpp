@@ -23,9 +23,10 @@ void PdfPageServices::report(std::exception_ptr error, const std::string& stackT
     if (reportError) {
       reportError(error, stackTrace, context);
     } else {
-      logLine(std::string(kEmbeddedPdfViewPageLogPrefix) + "error " + context + ": " +
-                  errorText(error),
-              stackTrace.empty() ? std::nullopt : std::optional<std::string>(stackTrace));
+      // Appended piece by piece: GCC 12 warns falsely about a chain of `+` on temporaries.
+      std::string line = kEmbeddedPdfViewPageLogPrefix;
+      line.append("error ").append(context).append(": ").append(errorText(error));
+      logLine(line, stackTrace.empty() ? std::nullopt : std::optional<std::string>(stackTrace));
     }
   } catch (...) {
   }
