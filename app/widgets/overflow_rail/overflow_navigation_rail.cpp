@@ -218,10 +218,11 @@ void OverflowNavigationRail::reconfigureEntries() {
     const bool isSelected = selected == i;
     const double gap = i > 0 && destination.startsGroup ? RailLayout::kGroupGap : 0;
     entry.configure(metrics_, config_.extended, gap, destination.tooltip);
-    if (entry.icon() == nullptr || entry.isSelected() != isSelected) {
+    if (entry.icon() == nullptr || entry.isSelected() != isSelected ||
+        entry.iconKey() != destination.iconKey) {
       const RailIconFactory& factory =
           isSelected && destination.selectedIcon ? destination.selectedIcon : destination.icon;
-      if (factory) entry.setIcon(factory());
+      if (factory) entry.setIcon(factory(), destination.iconKey);
     }
     entry.setSelected(isSelected);
     entry.set_visible(i < visible);

@@ -15,6 +15,9 @@ using RailIconFactory = std::function<Gtk::Widget*()>;
 struct OverflowNavigationRailDestination {
   RailIconFactory icon;          // not selected; also the menu item's leading icon
   RailIconFactory selectedIcon;  // selected; empty: `icon`
+  // Names what the factories make: the rail builds the entry's icon again when it changes (a
+  // book's download status coming or going), not at every update.
+  std::string iconKey;
   std::string label;             // extended rail and menu item
   std::string tooltip;           // collapsed rail (the caller adds the shortcut hint)
   bool startsGroup = false;      // gap above in the rail, divider above in the menu

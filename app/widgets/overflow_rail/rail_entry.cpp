@@ -61,8 +61,9 @@ RailEntry::RailEntry(std::string label, TooltipTheme tooltipTheme, Scheduler& sc
 
 RailEntry::~RailEntry() = default;
 
-void RailEntry::setIcon(Gtk::Widget* icon) {
+void RailEntry::setIcon(Gtk::Widget* icon, std::string key) {
   if (icon == nullptr || icon == icon_) return;
+  iconKey_ = std::move(key);
   if (icon_ != nullptr) indicator_.remove(*icon_);
   icon_ = icon;
   icon_->set_halign(Gtk::ALIGN_CENTER);

@@ -23,8 +23,9 @@ class RailEntry : public Gtk::EventBox {
   RailEntry(std::string label, TooltipTheme tooltipTheme, Scheduler& scheduler);
   ~RailEntry() override;
 
-  // `icon`: a new managed widget shown from now on (null keeps the current one).
-  void setIcon(Gtk::Widget* icon);
+  // `icon`: a new managed widget shown from now on (null keeps the current one); `key` names it.
+  void setIcon(Gtk::Widget* icon, std::string key = {});
+  const std::string& iconKey() const { return iconKey_; }
   void setLabel(const std::string& text) { label_.set_text(text); }
   void setSelected(bool selected);
   bool isSelected() const { return selected_; }
@@ -54,6 +55,7 @@ class RailEntry : public Gtk::EventBox {
   Gtk::Box indicator_;
   Gtk::Label label_;
   Gtk::Widget* icon_ = nullptr;  // managed by indicator_
+  std::string iconKey_;
   bool selected_ = false;
   bool pressed_ = false;
   std::unique_ptr<AutoDismissTooltip> tooltip_;
