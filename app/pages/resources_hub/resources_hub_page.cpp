@@ -127,6 +127,15 @@ void ResourcesHubPage::setInputs(const ResourcesHubPageInputs& inputs) {
     _panels.set_visible_child(panelName(effectiveSelectedSubDestinationIndex()));
     _rebuildRail();
   }
+  for (int index = 0; index < kEntryCount; ++index) {
+    const auto* web =
+        std::get_if<ResourcesWebViewContent>(&resourcesSubDestinations()[index].content);
+    if (web == nullptr || !_panelGeneration[index]) continue;
+    const auto generation = inputs.webViewPageGenerations.find(web->webDestinationIndex);
+    if (generation != inputs.webViewPageGenerations.end()) {
+      _panelGeneration[index]->setValue(generation->second);
+    }
+  }
   _refreshActivePanels();
 }
 
@@ -224,6 +233,7 @@ OverflowNavigationRailConfig ResourcesHubPage::_railConfig() {
     };
     destination.icon = wrap(entry.icon);
     destination.selectedIcon = wrap(entry.selectedIcon);
+    destination.iconKey = decorate ? "download-status" : "";
     destination.label = entry.label;
     destination.tooltip = hint(entry.action, entry.label);
     destination.startsGroup = resourcesMenuStartsGroup(previous, index);
@@ -280,6 +290,8 @@ void ResourcesHubPage::_buildPanel(int index) {
       panel.generation =
           generation == _inputs.webViewPageGenerations.end() ? 0 : generation->second;
       panel.isActive = _panelActive[index].get();
+      _panelGeneration[index] = std::make_unique<ValueNotifier<int>>(panel.generation);
+      panel.generationNotifier = _panelGeneration[index].get();
       std::weak_ptr<bool> alive = _alive;
       panel.onWebViewNavigationStateChanged =
           [this, alive](const WebViewDestinationNavigationState& state) {

@@ -39,7 +39,8 @@ struct ResourcesWebPanelInputs {
   const ResourcesSubDestination* entry = nullptr;
   int webDestinationIndex = 0;
   int generation = 0;
-  ValueNotifier<bool>* isActive = nullptr;  // owned by the page
+  ValueNotifier<bool>* isActive = nullptr;      // owned by the page
+  ValueNotifier<int>* generationNotifier = nullptr;  // the generation as it changes; owned by the page
   std::function<void(const WebViewDestinationNavigationState&)> onWebViewNavigationStateChanged;
   std::function<void()> onReturn;  // none without the shell's return callback
 };
@@ -131,6 +132,7 @@ class ResourcesHubPage : public Gtk::Box, public ResourcesHubPageView {
   std::array<std::optional<std::string>, 10> _pdfPanelPaths{};
   std::array<std::unique_ptr<PdfViewerVisibilityScope>, 10> _pdfVisibility{};
   std::array<std::unique_ptr<ValueNotifier<bool>>, 10> _panelActive{};
+  std::array<std::unique_ptr<ValueNotifier<int>>, 10> _panelGeneration{};
   std::vector<int> _railEntries;
 
   AppActionHandlers _outerHandlers;  // openLogsFolder, also while hidden

@@ -5,6 +5,14 @@
 #include <gtkmm/main.h>
 #include <gtkmm/settings.h>
 
+#include "app/controllers/settings/theme_controller.h"
+#include "app/navigation/resources_sub_destination.h"
+#include "app/pages/resources_hub/resources_hub_page.h"
+#include "app/pages/settings/settings_page.h"
+#include "app/pages/support/support_page.h"
+#include "app/pages/web_view/embedded_web_view_page.h"
+#include "app/shell/app_shell.h"
+#include "app/toolkit/route_overlay.h"
 #include "engine/gtk_test_support.h"
 #include "isolated_environment.h"
 
@@ -18,28 +26,66 @@ class MyAppTest : public ::testing::Test {
   void SetUp() override {
     VV_REQUIRE_DISPLAY();
     Gtk::Main::init_gtkmm_internals();
+    // The pages below the root take the program's scheduler, as they do after start-up.
+    Scheduler::setInstance(&scheduler_);
     config_.preferencesStore = &store_;
   }
+  void TearDown() override { Scheduler::setInstance(nullptr); }
   ManualScheduler scheduler_;
   MemoryPreferencesStore store_;
   MyAppConfiguration config_;
 };
 
-TEST_F(MyAppTest, ShowsTheTitleOnAPlainHomePage) {
+TEST_F(MyAppTest, TheFrameIsTheRootOverlayWithTheShellOnHome) {
   MyApp app(config_, scheduler_);
   EXPECT_STREQ(app.title(), "Velvarine");
-  auto* home = dynamic_cast<Gtk::Label*>(app.get_child());
-  ASSERT_NE(home, nullptr);
-  EXPECT_EQ(home->get_text(), "Velvarine");
+  EXPECT_EQ(app.get_child(), &app.rootOverlay());
+  EXPECT_EQ(app.shell().titleBar().titleLabel().get_text(), "Velvarine");
   EXPECT_EQ(&app.context().preferences(), &store_);
 }
 
-TEST_F(MyAppTest, ThemeFollowsTheDesktopsLightOrDarkPreference) {
+// The first widget of type T in `widget`'s tree, itself included.
+template <typename T>
+T* findIn(Gtk::Widget& widget) {
+  if (auto* found = dynamic_cast<T*>(&widget)) return found;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (T* found = findIn<T>(*child)) return found;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(MyAppTest, TheShellGetsTheSettingsPageAndTheResourcesHubWithItsPanels) {
+  MyApp app(config_, scheduler_);
+  EXPECT_NE(dynamic_cast<SettingsPage*>(&app.shell().page(9)), nullptr);
+  auto* hub = dynamic_cast<ResourcesHubPage*>(&app.shell().page(8));
+  ASSERT_NE(hub, nullptr);
+  for (const ResourcesSubDestination& entry : resourcesSubDestinations()) {
+    SCOPED_TRACE(entry.title);
+    if (std::holds_alternative<ResourcesWebViewContent>(entry.content)) {
+      EXPECT_NE(findIn<EmbeddedWebViewPage>(hub->panel(entry.index)), nullptr);
+    } else if (std::holds_alternative<ResourcesSupportContent>(entry.content)) {
+      EXPECT_NE(findIn<SupportPage>(hub->panel(entry.index)), nullptr);
+    }
+  }
+}
+
+TEST_F(MyAppTest, ThemeFollowsTheDesktopInSystemModeAndTheSettingOtherwise) {
   auto settings = Gtk::Settings::get_default();
   settings->property_gtk_application_prefer_dark_theme() = true;
   MyApp app(config_, scheduler_);
   EXPECT_TRUE(app.showsDarkTheme());
   settings->property_gtk_application_prefer_dark_theme() = false;
+  test::drainMainLoop();
+  EXPECT_FALSE(app.showsDarkTheme());
+
+  app.themeController().setDarkMode(true);
+  test::drainMainLoop();
+  EXPECT_TRUE(app.showsDarkTheme());
+  EXPECT_EQ(store_.getBool("settings.darkMode"), true);
+  settings->property_gtk_application_prefer_dark_theme() = true;
+  app.themeController().setDarkMode(false);
   test::drainMainLoop();
   EXPECT_FALSE(app.showsDarkTheme());
 }
