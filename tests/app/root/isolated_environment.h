@@ -20,7 +20,13 @@ struct IsolatedEnvironment {
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("TMPDIR", (root / "tmp").c_str(), 1);
-    // A desktop without handlers of its own: nothing is launched for real.
+    // A desktop without handlers of its own: nothing is launched for real. The icon themes and
+    // the MIME database stay visible, since GTK draws its spinners and arrows from them.
+    std::error_code ignored;
+    for (const char* shared : {"icons", "mime"}) {
+      std::filesystem::create_directory_symlink(std::filesystem::path("/usr/share") / shared,
+                                                root / "data" / shared, ignored);
+    }
     setenv("XDG_DATA_DIRS", (root / "data").c_str(), 1);
     setenv("XDG_CONFIG_DIRS", (root / "config").c_str(), 1);
   }
