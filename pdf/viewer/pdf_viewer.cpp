@@ -208,6 +208,11 @@ void PdfViewer::checkReady() {
 }
 
 void PdfViewer::changed() {
+  // Ask for the new view's tiles now rather than at the next frame.
+  if (ready_ && params_.renderingActive && canvas_.get_mapped()) {
+    renderer_.plan(viewport_, deviceScale(), params_.horizontalCacheExtent,
+                   params_.verticalCacheExtent);
+  }
   framePending_ = framePending_ || canvas_.get_mapped();
   canvas_.queue_draw();
   changed_.emit();

@@ -57,7 +57,8 @@ void paintLayers(const Cairo::RefPtr<Cairo::Context>& cr, const std::vector<Page
       cr->translate(view.x, view.y);
       cr->scale(view.width / r.width, view.height / r.height);
       cr->set_source(layer.surface, 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr->cobj()), CAIRO_FILTER_GOOD);
+      // Stand-ins show briefly: a cheap filter keeps those frames fast.
+      cairo_pattern_set_filter(cairo_get_source(cr->cobj()), CAIRO_FILTER_BILINEAR);
       cr->paint();
     }
     cr->restore();
