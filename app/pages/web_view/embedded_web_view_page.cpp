@@ -56,7 +56,8 @@ void EmbeddedWebViewPage::buildUnsupportedPlatformPanel() {
   openButton_.signal_clicked().connect([this] { openExternally(config_.url); });
   unsupportedLabel_.set_line_wrap(true);
   unsupportedLabel_.set_justify(Gtk::JUSTIFY_CENTER);
-  unsupportedLabel_.set_max_width_chars(1);
+  // The text takes the width it needs, up to the panel's 420 pixels, before it wraps.
+  unsupportedLabel_.set_max_width_chars(80);
   unsupportedLabel_.set_margin_top(12);
   unsupportedLabel_.get_style_context()->add_class("body-small");
   unsupportedLabel_.get_style_context()->add_class(css::kVariantText);

@@ -13,6 +13,8 @@ std::string_view styleSheetBase() {
   transition-duration: 200ms;
   transition-timing-function: cubic-bezier(0.2, 0, 0, 1);
   outline-color: @secondary;
+  outline-style: solid;
+  outline-width: 2px;
   -gtk-outline-radius: 8px;
   text-shadow: none;
   -gtk-icon-shadow: none;
@@ -116,7 +118,6 @@ label.dim-label, .dim-label { color: @on_surface_variant; opacity: 1; }
 .variant-text { color: @on_surface_variant; }
 .error-text { color: @error; }
 .hint-text { color: @hint_text; }
-.strong { font-weight: 700; }
 .display-large { font-size: 57px; font-weight: 400; letter-spacing: -0.25px; }
 .display-medium { font-size: 45px; font-weight: 400; letter-spacing: 0; }
 .display-small { font-size: 36px; font-weight: 400; letter-spacing: 0; }
@@ -132,6 +133,8 @@ label.dim-label, .dim-label { color: @on_surface_variant; opacity: 1; }
 .label-large { font-size: 14px; font-weight: 500; letter-spacing: 0.1px; }
 .label-medium { font-size: 12px; font-weight: 500; letter-spacing: 0.5px; }
 .label-small { font-size: 11px; font-weight: 500; letter-spacing: 0.5px; }
+/* After the type scale, so that a bold heading stays bold whatever its size. */
+.strong { font-weight: 700; }
 
 *:disabled, label:disabled { color: @disabled_content; }
 

@@ -178,6 +178,8 @@ frame > border, .frame {
   border-radius: 12px;
   box-shadow: none;
 }
+/* Scrolling areas are part of the surface they scroll; GTK frames viewports by default. */
+scrolledwindow.frame, viewport.frame { border: none; border-radius: 0; }
 infobar { border: none; background-image: none; }
 infobar.error > revealer > box { background-color: @error_container; color: @on_error_container; }
 infobar.info > revealer > box, infobar.question > revealer > box {
