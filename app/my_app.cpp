@@ -9,6 +9,7 @@
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/navigation/app_destination.h"
 #include "app/pages/resources_hub/default_resources_panels.h"
+#include "app/pages/resources_hub/resources_hub_session_state.h"
 #include "app/pages/settings/reset_all_settings_button.h"
 #include "app/pages/settings/settings_page.h"
 #include "app/shell/app_shell.h"
@@ -75,6 +76,11 @@ MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
     showMessage(text, duration);
   };
   shell.resourcesHubPageBuilder = makeResourcesHubPageBuilder(std::move(hub), std::move(panels));
+  // The shell and the hub share the run's memory of the resources entry.
+  shell.initialResourcesEntry = ResourcesHubSessionState::instance().lastSelectedSubDestinationIndex();
+  shell.rememberResourcesEntry = [](int index) {
+    ResourcesHubSessionState::instance().setLastSelectedSubDestinationIndex(index);
+  };
   shell.handbookPdfDownloadService = config.handbookDownloadService;
   shell.userManualPdfDownloadService = config.userManualDownloadService;
   shell.handbookPdfHolder = holderOrNone(PdfDocumentType::handbook);

@@ -61,6 +61,9 @@ TEST_F(MyAppTest, TheShellGetsTheSettingsPageAndTheResourcesHubWithItsPanels) {
   EXPECT_NE(dynamic_cast<SettingsPage*>(&app.shell().page(9)), nullptr);
   auto* hub = dynamic_cast<ResourcesHubPage*>(&app.shell().page(8));
   ASSERT_NE(hub, nullptr);
+  // A run's first visit to Resources opens the handbook.
+  EXPECT_EQ(app.shell().state().activeResourcesSubDestinationIndex(), kResourcesHandbookIndex);
+  EXPECT_EQ(hub->selectedSubDestinationIndex(), kResourcesHandbookIndex);
   for (const ResourcesSubDestination& entry : resourcesSubDestinations()) {
     SCOPED_TRACE(entry.title);
     if (std::holds_alternative<ResourcesWebViewContent>(entry.content)) {
