@@ -1,10 +1,13 @@
 // Measures the viewer on the generated handbook in a 1600 × 1000 window:
 //  1. open to the first sharp page on screen, against the engine alone opening the file and
-//     rendering what the view shows of that page (same scale, same pixels), runs interleaved;
+//     rendering what the view shows of that page (same scale, same pixels), and against the same
+//     engine work followed by painting the picture in a freshly shown widget of the same window
+//     (the display's frame pacing included, as it is for the viewer); runs interleaved;
 //  2. frame draw times (median and 95th percentile) while scrolling through the whole handbook,
 //     against painting one view-sized image, and the peak page-image memory.
 // Prints ratios; the target for the first is at most 1.5.
 
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
@@ -71,6 +74,56 @@ double engineOpenAndRender() {
   std::unique_lock lock(mutex);
   cv.wait(lock, [&] { return done; });
   return ms(Clock::now() - start);
+}
+
+// The engine's open and render as above, then the picture painted by a widget shown in `window`
+// when the work started: what any program pays to put the page on screen.
+double engineOpenRenderAndShow(Gtk::Window& window) {
+  Gtk::DrawingArea area;
+  std::mutex mutex;
+  std::shared_ptr<PdfImage> image;
+  bool painted = false;
+  Clock::time_point paintedAt;
+  area.signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>& cr) {
+    std::shared_ptr<PdfImage> shown;
+    {
+      std::lock_guard lock(mutex);
+      shown = image;
+    }
+    if (!shown) return true;
+    auto surface = Cairo::ImageSurface::create(shown->data(), Cairo::FORMAT_ARGB32, shown->width(),
+                                               shown->height(), shown->stride());
+    cr->set_source(surface, 0, 0);
+    cr->paint();
+    if (!painted) painted = true, paintedAt = Clock::now();
+    return true;
+  });
+  const auto start = Clock::now();
+  window.add(area);
+  area.show();
+  PdfEngine::openAsync(handbook(), [&](PdfOpenResult opened) {
+    const Size page = opened.document->pageSize(0);
+    const double scale = kWidth / (page.width + 16);
+    const double fullWidth = page.width * scale, fullHeight = page.height * scale;
+    PdfRenderRequest request{0, 0, 0, static_cast<int>(std::ceil(fullWidth)),
+                             std::min(kHeight, static_cast<int>(std::ceil(fullHeight))),
+                             fullWidth, fullHeight};
+    opened.document->renderRegion(request, PdfPriority::visible, [&](PdfRenderResult result) {
+      {
+        std::lock_guard lock(mutex);
+        image = result.value;
+      }
+      g_idle_add_full(G_PRIORITY_HIGH_IDLE, [](gpointer data) -> gboolean {
+        static_cast<Gtk::DrawingArea*>(data)->queue_draw();
+        return G_SOURCE_REMOVE;
+      }, &area, nullptr);
+    });
+  });
+  runUntil([&] { return painted; });
+  gdk_display_flush(gdk_display_get_default());
+  const double result = ms(paintedAt - start);
+  window.remove();
+  return result;
 }
 
 double viewerOpenToSharp(Gtk::Window& window) {
@@ -141,15 +194,19 @@ int main() {
 
   // 1. Open to the first sharp page.
   engineOpenAndRender();  // warm the file cache and the engine's font store for both
-  std::vector<double> engine, viewer;
+  std::vector<double> engine, shown, viewer;
   for (int i = 0; i < kRuns; ++i) {
     engine.push_back(engineOpenAndRender());
+    shown.push_back(engineOpenRenderAndShow(window));
     viewer.push_back(viewerOpenToSharp(window));
   }
   const double engineMedian = percentile(engine, 0.5), viewerMedian = percentile(viewer, 0.5);
+  const double shownMedian = percentile(shown, 0.5);
   std::printf("open to first sharp page: viewer %.1f ms, engine alone %.1f ms, ratio %.2f "
               "(target <= 1.5), medians of %d\n",
               viewerMedian, engineMedian, viewerMedian / engineMedian, kRuns);
+  std::printf("  engine and one paint on screen %.1f ms: viewer / that = %.2f\n", shownMedian,
+              viewerMedian / shownMedian);
   std::fflush(stdout);
 
   // 2. Scrolling through the whole handbook at the viewer's opening zoom.
