@@ -144,8 +144,21 @@ int main(int argc, char** argv) {
   }
   std::printf("  (client alone %8.3f s  %8.1f MiB/s)\n", clientBest,
               static_cast<double>(mib) / clientBest);
-  std::printf("  ratio     %8.2f  (service throughput / curl throughput; target >= 0.80)\n\n",
+  std::printf("  ratio     %8.2f  (service throughput / curl throughput; target >= 0.80)\n",
               curlBest / serviceBest);
+  // The same work done by tools: curl's body written to a file and hashed on the way, three
+  // processes side by side.
+  double pipeBest = 1e9;
+  {
+    TempDir scratch;
+    const std::string file = (scratch.path() / "book.pdf").string();
+    for (int i = 0; i < runs; ++i) {
+      pipeBest = std::min(pipeBest, timeCommand("curl -s -f '" + pdfUrl + "' | tee '" + file +
+                                                "' | openssl dgst -sha256 > /dev/null"));
+    }
+  }
+  std::printf("  (curl | tee file | openssl dgst %8.3f s: service throughput / that = %.2f)\n\n",
+              pipeBest, pipeBest / serviceBest);
 
   // Local cache check: the service's initialize against openssl on the same cached file.
   TempDir support;
