@@ -7,6 +7,8 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
+#include <gtkmm/stack.h>
 
 #include "app/controllers/shortcuts/shortcut_overrides.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
@@ -191,6 +193,34 @@ TEST_F(ResourcesHubPageTest, ChoosingOpenLogsFolderKeepsTheEntryAndReportsAFailu
   EXPECT_EQ(page_->contentArea().get_visible_child(), &page_->panel(9));
   ASSERT_TRUE(overlay_->messages().isShowing());
   EXPECT_EQ(overlay_->messages().current()->text, "Unable to open the logs folder.");
+}
+
+TEST_F(ResourcesHubPageTest, TheLogsFolderShortcutAnswersWhileAnotherPageIsShownOnlyWithItsSetting) {
+  // The hub sits in a stack behind another page, as it does in the shell.
+  auto* stack = Gtk::make_managed<Gtk::Stack>();
+  auto* other = Gtk::make_managed<Gtk::Label>("Home");
+  ResourcesHubPageInputs inputs;
+  inputs.initialSubDestinationIndex = 6;
+  page_ = Gtk::make_managed<ResourcesHubPage>(inputs, dependencies());
+  stack->add(*other, "home");
+  stack->add(*page_, "resources");
+  frame_->pack_start(*stack, Gtk::PACK_EXPAND_WIDGET);
+  test::showAndWait(*window_);
+  stack->set_visible_child(*other);
+  settle();
+  ASSERT_FALSE(page_->get_child_visible());
+
+  const auto altShift = GdkModifierType(GDK_MOD1_MASK | GDK_SHIFT_MASK);
+  test::sendKey(*window_, GDK_KEY_G, altShift);
+  settle();
+  EXPECT_EQ(openLogsFolderCalls_, 0) << "the setting is off";
+
+  menuSettings_.setShowOpenLogsFolder(true);
+  settle();
+  test::sendKey(*window_, GDK_KEY_G, altShift);
+  settle();
+  EXPECT_EQ(openLogsFolderCalls_, 1);
+  EXPECT_EQ(page_->selectedSubDestinationIndex(), 6);
 }
 
 TEST_F(ResourcesHubPageTest, TheSupportPageCanFocusItsMenuEntry) {
