@@ -119,6 +119,24 @@ TEST_F(SupportPageTest, ComposerWithTheArchiveAttached) {
   EXPECT_EQ(p.summaryField().get_text(), "Crash on start");
 }
 
+TEST_F(SupportPageTest, PressingAgainWhilePreparingPreparesOnce) {
+  Promise<SupportMetadata> metadata;
+  service_.metadataProvider = [&] { return metadata.future(); };
+  auto& p = page();
+  fillForm();
+  p.includeLogsSwitch().set_active(false);
+  click(p.prepareButton());
+  drain();
+  EXPECT_TRUE(p.isPreparing());
+  EXPECT_FALSE(p.prepareButton().is_sensitive());
+  click(p.prepareButton());
+  drain();
+  metadata.resolve({{"app", "Velvarine"}, {"version", "1.2.3"}});
+  ASSERT_NE(waitForDialog("support-attachment"), nullptr);
+  EXPECT_EQ(launcher_.launched.size(), 1u);
+  EXPECT_FALSE(p.isPreparing());
+}
+
 TEST_F(SupportPageTest, MailProgramWithoutLogsAsksToAttachByHand) {
   auto& p = page();
   fillForm();
