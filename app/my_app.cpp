@@ -19,18 +19,6 @@
 #include "app/toolkit/route_overlay.h"
 
 namespace vv {
-namespace {
-
-// The book's process-wide viewer holder, or none while no viewer component is installed.
-PdfViewerControllerHolding* holderOrNone(PdfDocumentType type) {
-  try {
-    return &pdfViewerControllerHolderFor(type);
-  } catch (const std::logic_error&) {
-    return nullptr;
-  }
-}
-
-}  // namespace
 
 MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
     : context_(std::make_unique<AppContext>(std::move(configuration), scheduler)),
@@ -83,8 +71,8 @@ MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
   };
   shell.handbookPdfDownloadService = config.handbookDownloadService;
   shell.userManualPdfDownloadService = config.userManualDownloadService;
-  shell.handbookPdfHolder = holderOrNone(PdfDocumentType::handbook);
-  shell.userManualPdfHolder = holderOrNone(PdfDocumentType::userManual);
+  shell.handbookPdfHolder = pdfViewerControllerHolderIfAvailable(PdfDocumentType::handbook);
+  shell.userManualPdfHolder = pdfViewerControllerHolderIfAvailable(PdfDocumentType::userManual);
   shell.shortcuts = shortcutsController_.get();
   shell.themeController = themeController_.get();
   shell.showsDarkTheme = [this] { return showsDarkTheme(); };

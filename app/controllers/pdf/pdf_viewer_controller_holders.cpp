@@ -33,6 +33,11 @@ SharedPdfViewerControllerHolder& pdfViewerControllerHolderFor(PdfDocumentType ty
   return *sharedPdfViewerControllerHolders().at(type);
 }
 
+SharedPdfViewerControllerHolder* pdfViewerControllerHolderIfAvailable(PdfDocumentType type) {
+  if (!factory()) return nullptr;
+  return &pdfViewerControllerHolderFor(type);
+}
+
 SharedPdfViewerControllerHolder& handbookPdfViewerControllerHolder() {
   return pdfViewerControllerHolderFor(PdfDocumentType::handbook);
 }

@@ -24,6 +24,8 @@ void setPdfViewerControllerFactory(PdfViewerControllerFactory factory);
 const std::map<PdfDocumentType, SharedPdfViewerControllerHolder*>&
 sharedPdfViewerControllerHolders();
 SharedPdfViewerControllerHolder& pdfViewerControllerHolderFor(PdfDocumentType type);
+// The book's holder, or none while no factory is installed (views built without a viewer).
+SharedPdfViewerControllerHolder* pdfViewerControllerHolderIfAvailable(PdfDocumentType type);
 SharedPdfViewerControllerHolder& handbookPdfViewerControllerHolder();
 SharedPdfViewerControllerHolder& userManualPdfViewerControllerHolder();
 

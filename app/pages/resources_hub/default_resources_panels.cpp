@@ -1,7 +1,5 @@
 #include "app/pages/resources_hub/default_resources_panels.h"
 
-#include <stdexcept>
-
 #include "app/controllers/pdf/pdf_viewer_controller_holders.h"
 #include "app/pages/embedded_pdf/embedded_pdf_view_page.h"
 #include "app/pages/support/support_page.h"
@@ -12,18 +10,6 @@
 #include "app/widgets/download_status/pdf_download_status_page.h"
 
 namespace vv {
-namespace {
-
-// The book's process-wide viewer holder; none while no viewer component is installed.
-PdfViewerControllerHolding* holderOrNone(PdfDocumentType type) {
-  try {
-    return &pdfViewerControllerHolderFor(type);
-  } catch (const std::logic_error&) {
-    return nullptr;
-  }
-}
-
-}  // namespace
 
 ResourcesHubPageDependencies withDefaultResourcesPanels(ResourcesHubPageDependencies deps,
                                                         ResourcesPanelServices services) {
@@ -47,7 +33,7 @@ ResourcesHubPageDependencies withDefaultResourcesPanels(ResourcesHubPageDependen
                                      PdfViewerVisibilityScope& visibility) -> Gtk::Widget* {
       const auto* pdf = std::get_if<ResourcesPdfContent>(&entry.content);
       if (pdf == nullptr) return nullptr;
-      PdfViewerControllerHolding* holder = holderOrNone(pdf->documentType);
+      PdfViewerControllerHolding* holder = pdfViewerControllerHolderIfAvailable(pdf->documentType);
       if (holder == nullptr) return nullptr;
       EmbeddedPdfViewPageContext context;
       context.visibility = &visibility;

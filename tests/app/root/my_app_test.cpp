@@ -13,7 +13,7 @@
 #include "app/pages/web_view/embedded_web_view_page.h"
 #include "app/shell/app_shell.h"
 #include "app/toolkit/route_overlay.h"
-#include "engine/gtk_test_support.h"
+#include "app/toolkit/gtk_test_support.h"
 #include "isolated_environment.h"
 
 namespace vv {
@@ -44,18 +44,6 @@ TEST_F(MyAppTest, TheFrameIsTheRootOverlayWithTheShellOnHome) {
   EXPECT_EQ(&app.context().preferences(), &store_);
 }
 
-// The first widget of type T in `widget`'s tree, itself included.
-template <typename T>
-T* findIn(Gtk::Widget& widget) {
-  if (auto* found = dynamic_cast<T*>(&widget)) return found;
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (T* found = findIn<T>(*child)) return found;
-    }
-  }
-  return nullptr;
-}
-
 TEST_F(MyAppTest, TheShellGetsTheSettingsPageAndTheResourcesHubWithItsPanels) {
   MyApp app(config_, scheduler_);
   EXPECT_NE(dynamic_cast<SettingsPage*>(&app.shell().page(9)), nullptr);
@@ -67,9 +55,9 @@ TEST_F(MyAppTest, TheShellGetsTheSettingsPageAndTheResourcesHubWithItsPanels) {
   for (const ResourcesSubDestination& entry : resourcesSubDestinations()) {
     SCOPED_TRACE(entry.title);
     if (std::holds_alternative<ResourcesWebViewContent>(entry.content)) {
-      EXPECT_NE(findIn<EmbeddedWebViewPage>(hub->panel(entry.index)), nullptr);
+      EXPECT_NE(test::findIn<EmbeddedWebViewPage>(hub->panel(entry.index)), nullptr);
     } else if (std::holds_alternative<ResourcesSupportContent>(entry.content)) {
-      EXPECT_NE(findIn<SupportPage>(hub->panel(entry.index)), nullptr);
+      EXPECT_NE(test::findIn<SupportPage>(hub->panel(entry.index)), nullptr);
     }
   }
 }
@@ -80,16 +68,16 @@ TEST_F(MyAppTest, ThemeFollowsTheDesktopInSystemModeAndTheSettingOtherwise) {
   MyApp app(config_, scheduler_);
   EXPECT_TRUE(app.showsDarkTheme());
   settings->property_gtk_application_prefer_dark_theme() = false;
-  test::drainMainLoop();
+  test::drain();
   EXPECT_FALSE(app.showsDarkTheme());
 
   app.themeController().setDarkMode(true);
-  test::drainMainLoop();
+  test::drain();
   EXPECT_TRUE(app.showsDarkTheme());
   EXPECT_EQ(store_.getBool("settings.darkMode"), true);
   settings->property_gtk_application_prefer_dark_theme() = true;
   app.themeController().setDarkMode(false);
-  test::drainMainLoop();
+  test::drain();
   EXPECT_FALSE(app.showsDarkTheme());
 }
 

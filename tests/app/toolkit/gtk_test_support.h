@@ -8,6 +8,8 @@
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
+#include <gtkmm/container.h>
+
 #include <chrono>
 #include <functional>
 
@@ -20,6 +22,18 @@ inline bool gtkAvailable() {
     return true;
   }();
   return ok;
+}
+
+// The first widget of type T in `widget`'s tree, `widget` included.
+template <typename T>
+T* findIn(Gtk::Widget& widget) {
+  if (auto* found = dynamic_cast<T*>(&widget)) return found;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (T* found = findIn<T>(*child)) return found;
+    }
+  }
+  return nullptr;
 }
 
 inline bool runUntil(const std::function<bool()>& done,

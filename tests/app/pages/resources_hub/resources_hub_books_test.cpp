@@ -33,18 +33,6 @@ std::string handbookBytes() {
   return bytes.str();
 }
 
-// The first widget of type T in `widget`'s tree, itself included.
-template <typename T>
-T* findIn(Gtk::Widget& widget) {
-  if (auto* found = dynamic_cast<T*>(&widget)) return found;
-  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (T* found = findIn<T>(*child)) return found;
-    }
-  }
-  return nullptr;
-}
-
 class ResourcesHubBooksTest : public StatusViewTest {
  protected:
   static void SetUpTestSuite() {
