@@ -40,7 +40,7 @@ struct TextStyleSpec {
   double letterSpacing;  // px
 };
 
-// The spec of a role in the default type scale.
+// Size, weight and spacing of a role in the default type scale.
 TextStyleSpec textStyleSpec(TextRole role);
 
 // The CSS class of a role, e.g. "headline-medium" (see app/theme/gtk/theme_css_classes.h).
