@@ -65,7 +65,8 @@ MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
   };
   shell.resourcesHubPageBuilder = makeResourcesHubPageBuilder(std::move(hub), std::move(panels));
   // The shell and the hub share the run's memory of the resources entry.
-  shell.initialResourcesEntry = ResourcesHubSessionState::instance().lastSelectedSubDestinationIndex();
+  shell.initialResourcesEntry =
+      ResourcesHubSessionState::instance().lastSelectedSubDestinationIndex();
   shell.rememberResourcesEntry = [](int index) {
     ResourcesHubSessionState::instance().setLastSelectedSubDestinationIndex(index);
   };

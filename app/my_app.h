@@ -1,8 +1,8 @@
 #pragma once
 // The application root: owns the context shared with every view below it and the root's
-// settings and shortcut controllers, shows the theme the theme mode asks for (the desktop's light or dark preference in
-// system mode), installs the action dispatcher and holds the application frame: the root overlay
-// with the app shell as its page.
+// settings and shortcut controllers, shows the theme the theme mode asks for (the desktop's light
+// or dark preference in system mode), installs the action dispatcher and holds the application
+// frame: the root overlay with the app shell as its page.
 
 #include <gtkmm/overlay.h>
 
@@ -32,8 +32,7 @@ class MyApp : public Gtk::Overlay {
  public:
   static constexpr const char* kTitle = "Velvarine";
 
-  explicit MyApp(MyAppConfiguration configuration,
-                 Scheduler& scheduler = Scheduler::instance());
+  explicit MyApp(MyAppConfiguration configuration, Scheduler& scheduler = Scheduler::instance());
   ~MyApp() override;
 
   AppContext& context() { return *context_; }

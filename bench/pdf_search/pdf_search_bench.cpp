@@ -26,7 +26,9 @@ namespace {
 
 constexpr int kRuns = 7;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -37,7 +39,8 @@ double median(std::vector<double> values) {
 size_t extractAll(const std::string& path) {
   auto document = PdfEngine::open(path);
   size_t units = 0;
-  for (int page = 0; page < document->pageCount(); ++page) units += document->pageText(page).text.size();
+  for (int page = 0; page < document->pageCount(); ++page)
+    units += document->pageText(page).text.size();
   return units;
 }
 

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -34,9 +34,13 @@ namespace {
 constexpr int kWidth = 1600, kHeight = 1000;
 constexpr int kRuns = 11;
 
-std::string handbook() { return std::string(VV_SAMPLES_DIR) + "/the-orvalis-handbook.pdf"; }
+std::string handbook() {
+  return std::string(VV_SAMPLES_DIR) + "/the-orvalis-handbook.pdf";
+}
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
@@ -62,9 +66,13 @@ double engineOpenAndRender() {
     const Size page = opened.document->pageSize(0);
     const double scale = kWidth / (page.width + 16);  // the viewer's cover scale of the column
     const double fullWidth = page.width * scale, fullHeight = page.height * scale;
-    PdfRenderRequest request{0, 0, 0, static_cast<int>(std::ceil(fullWidth)),
+    PdfRenderRequest request{0,
+                             0,
+                             0,
+                             static_cast<int>(std::ceil(fullWidth)),
                              std::min(kHeight, static_cast<int>(std::ceil(fullHeight))),
-                             fullWidth, fullHeight};
+                             fullWidth,
+                             fullHeight};
     opened.document->renderRegion(request, PdfPriority::visible, [&](PdfRenderResult) {
       std::lock_guard lock(mutex);
       done = true;
@@ -105,18 +113,25 @@ double engineOpenRenderAndShow(Gtk::Window& window) {
     const Size page = opened.document->pageSize(0);
     const double scale = kWidth / (page.width + 16);
     const double fullWidth = page.width * scale, fullHeight = page.height * scale;
-    PdfRenderRequest request{0, 0, 0, static_cast<int>(std::ceil(fullWidth)),
+    PdfRenderRequest request{0,
+                             0,
+                             0,
+                             static_cast<int>(std::ceil(fullWidth)),
                              std::min(kHeight, static_cast<int>(std::ceil(fullHeight))),
-                             fullWidth, fullHeight};
+                             fullWidth,
+                             fullHeight};
     opened.document->renderRegion(request, PdfPriority::visible, [&](PdfRenderResult result) {
       {
         std::lock_guard lock(mutex);
         image = result.value;
       }
-      g_idle_add_full(G_PRIORITY_HIGH_IDLE, [](gpointer data) -> gboolean {
-        static_cast<Gtk::DrawingArea*>(data)->queue_draw();
-        return G_SOURCE_REMOVE;
-      }, &area, nullptr);
+      g_idle_add_full(
+          G_PRIORITY_HIGH_IDLE,
+          [](gpointer data) -> gboolean {
+            static_cast<Gtk::DrawingArea*>(data)->queue_draw();
+            return G_SOURCE_REMOVE;
+          },
+          &area, nullptr);
     });
   });
   runUntil([&] { return painted; });
@@ -202,9 +217,10 @@ int main() {
   }
   const double engineMedian = percentile(engine, 0.5), viewerMedian = percentile(viewer, 0.5);
   const double shownMedian = percentile(shown, 0.5);
-  std::printf("open to first sharp page: viewer %.1f ms, engine alone %.1f ms, ratio %.2f "
-              "(target <= 1.5), medians of %d\n",
-              viewerMedian, engineMedian, viewerMedian / engineMedian, kRuns);
+  std::printf(
+      "open to first sharp page: viewer %.1f ms, engine alone %.1f ms, ratio %.2f "
+      "(target <= 1.5), medians of %d\n",
+      viewerMedian, engineMedian, viewerMedian / engineMedian, kRuns);
   std::printf("  engine and one paint on screen %.1f ms: viewer / that = %.2f\n", shownMedian,
               viewerMedian / shownMedian);
   std::fflush(stdout);
@@ -243,10 +259,11 @@ int main() {
   window.remove();
   const double paint = imagePaint(window);
   const double median = percentile(frames, 0.5), p95 = percentile(frames, 0.95);
-  std::printf("scrolling %d pages in %d steps (%.1f s): frame draw median %.2f ms, p95 %.2f ms; "
-              "one view-sized image %.2f ms; ratio median %.2f, p95 %.2f; %d%% of frames sharp\n",
-              controller.pageCount(), steps, seconds, median, p95, paint, median / paint,
-              p95 / paint, frames.empty() ? 0 : int(100.0 * sharpFrames / frames.size()));
+  std::printf(
+      "scrolling %d pages in %d steps (%.1f s): frame draw median %.2f ms, p95 %.2f ms; "
+      "one view-sized image %.2f ms; ratio median %.2f, p95 %.2f; %d%% of frames sharp\n",
+      controller.pageCount(), steps, seconds, median, p95, paint, median / paint, p95 / paint,
+      frames.empty() ? 0 : int(100.0 * sharpFrames / frames.size()));
   std::printf("peak page-image memory: viewer %.1f MiB (limit 140), shared %.1f MiB (limit 240)\n",
               pdf.peakImageBytes() / 1048576.0, peakShared / 1048576.0);
   return 0;

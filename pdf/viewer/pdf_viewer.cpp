@@ -17,7 +17,9 @@
 namespace vv {
 namespace {
 
-bool isHorizontal(const PdfViewerParams& params) { return params.pageAnchor == PdfPageAnchor::left; }
+bool isHorizontal(const PdfViewerParams& params) {
+  return params.pageAnchor == PdfPageAnchor::left;
+}
 
 bool sameView(double zoomA, Point a, double zoomB, Point b) {
   return std::abs(zoomA - zoomB) < 1e-9 && std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6;
@@ -39,14 +41,18 @@ PdfViewer::PdfViewer(std::string filePath, PdfViewerParams params,
                .scroll = [this](GdkEventScroll* e) { return input_.scroll(*e); },
                .key = [this](GdkEventKey* e) { return input_.keyPress(*e); },
                .leave = [this] { input_.leave(); },
-               .unmapped = [this] {
-                 // Nothing is drawn while unmapped: nobody should wait for a frame.
-                 framePending_ = false;
-                 auto waiters = std::move(frameWaiters_);
-                 for (auto& waiter : waiters) waiter.resolve(Unit{});
-               },
+               .unmapped =
+                   [this] {
+                     // Nothing is drawn while unmapped: nobody should wait for a frame.
+                     framePending_ = false;
+                     auto waiters = std::move(frameWaiters_);
+                     for (auto& waiter : waiters) waiter.resolve(Unit{});
+                   },
                .pinchBegin = [this] { input_.pinchBegin(); },
-               .pinch = [this](double scale, double x, double y) { input_.pinchScale(scale, {x, y}); }}),
+               .pinch =
+                   [this](double scale, double x, double y) {
+                     input_.pinchScale(scale, {x, y});
+                   }}),
       renderer_(dispatcher_.poster(), params_.maxImageBytesCachedOnMemory,
                 params_.sharedImageBudget, [this] { canvas_.queue_draw(); }),
       resources_(dispatcher_.poster(), [this] { resourcesArrived(); }),
@@ -72,7 +78,9 @@ PdfViewer::~PdfViewer() {
   if (hadDocument && params_.onDocumentChanged) params_.onDocumentChanged(nullptr);
 }
 
-void PdfViewer::controllerGone() { controller_ = nullptr; }
+void PdfViewer::controllerGone() {
+  controller_ = nullptr;
+}
 
 void PdfViewer::setParams(PdfViewerParams params) {
   const bool wasActive = params_.renderingActive;
@@ -125,8 +133,9 @@ void PdfViewer::opened(PdfOpenResult result) {
   if (!result.document) {
     load_ = Load::failed;
     std::exception_ptr error =
-        result.error ? std::make_exception_ptr(*result.error)
-                     : std::make_exception_ptr(std::runtime_error("The document could not be opened."));
+        result.error
+            ? std::make_exception_ptr(*result.error)
+            : std::make_exception_ptr(std::runtime_error("The document could not be opened."));
     showBanner(params_.errorBannerBuilder ? params_.errorBannerBuilder(error, "")
                                           : defaultPdfErrorBanner(error, ""));
     if (params_.onDocumentLoadFinished) params_.onDocumentLoadFinished(nullptr, false);
@@ -231,9 +240,13 @@ std::optional<int> PdfViewer::pageNumber() const {
   return *index + 1;
 }
 
-double PdfViewer::deviceScale() const { return std::max(1, canvas_.get_scale_factor()); }
+double PdfViewer::deviceScale() const {
+  return std::max(1, canvas_.get_scale_factor());
+}
 
-double PdfViewer::inputMinZoom() const { return controller_ ? controller_->minScale() : 0.1; }
+double PdfViewer::inputMinZoom() const {
+  return controller_ ? controller_->minScale() : 0.1;
+}
 
 // ---- moves
 
@@ -247,9 +260,8 @@ Future<Unit> PdfViewer::setZoom(Point documentCenter, double zoom) {
 Future<bool> PdfViewer::goToPage(int pageNumber) {
   if (!ready_) return Future<bool>::ready(false);
   if (pageNumber < 1 || pageNumber > static_cast<int>(pageSizes_.size())) {
-    return Future<bool>::failed(
-        std::make_exception_ptr(std::out_of_range("Page " + std::to_string(pageNumber) +
-                                                  " is outside the document.")));
+    return Future<bool>::failed(std::make_exception_ptr(
+        std::out_of_range("Page " + std::to_string(pageNumber) + " is outside the document.")));
   }
   const Rect& r = viewport_.layout().pageRects[pageNumber - 1];
   const double zoom = viewport_.zoom();
@@ -296,9 +308,9 @@ void PdfViewer::scrollToEdge(bool end) {
   if (!ready_) return;
   const Point origin = viewport_.origin();
   const double far = 1e12;
-  viewport_.moveTo(isHorizontal(params_) ? Point{end ? far : -far, origin.y}
-                                         : Point{origin.x, end ? far : -far},
-                   viewport_.zoom());
+  viewport_.moveTo(
+      isHorizontal(params_) ? Point{end ? far : -far, origin.y} : Point{origin.x, end ? far : -far},
+      viewport_.zoom());
   changed();
 }
 
@@ -317,8 +329,8 @@ std::optional<std::pair<int, Point>> PdfViewer::pageSpaceAt(Point viewPoint) con
   if (!page) return std::nullopt;
   const Rect& r = viewport_.layout().pageRects[*page];
   const Size size = pageSizes_[*page];
-  return std::pair{*page, Point{(doc.x - r.x) * size.width / r.width,
-                                (doc.y - r.y) * size.height / r.height}};
+  return std::pair{
+      *page, Point{(doc.x - r.x) * size.width / r.width, (doc.y - r.y) * size.height / r.height}};
 }
 
 void PdfViewer::setSelection(const PdfTextSelection& selection) {
@@ -369,8 +381,8 @@ void PdfViewer::setCursor(const char* name) {
   const std::string wanted = name ? name : "";
   if (wanted == cursor_ || !canvas_.get_window()) return;
   cursor_ = wanted;
-  canvas_.get_window()->set_cursor(
-      name ? Gdk::Cursor::create(canvas_.get_display(), name) : Glib::RefPtr<Gdk::Cursor>());
+  canvas_.get_window()->set_cursor(name ? Gdk::Cursor::create(canvas_.get_display(), name)
+                                        : Glib::RefPtr<Gdk::Cursor>());
 }
 
 // ---- drawing

@@ -23,8 +23,8 @@ ResourcesHubPageDependencies withDefaultResourcesPanels(ResourcesHubPageDependen
                                         PdfDownloadService& service) -> Gtk::Widget* {
       const auto* pdf = std::get_if<ResourcesPdfContent>(&entry.content);
       if (pdf == nullptr) return nullptr;
-      return Gtk::make_managed<PdfDownloadStatusPage>(
-          PdfDocumentConfig::forType(pdf->documentType), &service);
+      return Gtk::make_managed<PdfDownloadStatusPage>(PdfDocumentConfig::forType(pdf->documentType),
+                                                      &service);
     };
   }
   if (!deps.pdfPageBuilder && services.pdfNavigationSettings != nullptr) {
@@ -59,12 +59,12 @@ ResourcesHubPageDependencies withDefaultResourcesPanels(ResourcesHubPageDependen
       config.onNavigationStateChanged = inputs.onWebViewNavigationStateChanged;
       config.destinationLabel = inputs.entry->label;
       config.onGoBack = inputs.onReturn;
-      auto* page = Gtk::make_managed<EmbeddedWebViewPage>(std::move(config),
-                                                          services.urlLauncher.get());
+      auto* page =
+          Gtk::make_managed<EmbeddedWebViewPage>(std::move(config), services.urlLauncher.get());
       if (ValueNotifier<bool>* active = inputs.isActive) {
         // The page is trackable: the connection ends with whichever goes first.
-        active->addListener(sigc::track_obj([page, active] { page->setActive(active->value()); },
-                                            *page));
+        active->addListener(
+            sigc::track_obj([page, active] { page->setActive(active->value()); }, *page));
       }
       if (ValueNotifier<int>* generation = inputs.generationNotifier) {
         generation->addListener(sigc::track_obj(

@@ -18,7 +18,9 @@ namespace {
 constexpr int kEntryCount = 10;
 constexpr int kResourcesRootIndex = 8;
 
-std::string panelName(int index) { return "resources-panel-" + std::to_string(index); }
+std::string panelName(int index) {
+  return "resources-panel-" + std::to_string(index);
+}
 
 // A panel whose content view is not plugged in: the entry's icon and title, centred.
 Gtk::Widget* titledPanel(const ResourcesSubDestination& entry) {
@@ -103,7 +105,8 @@ ResourcesHubPage::ResourcesHubPage(ResourcesHubPageInputs inputs,
   _updateHandlers();
 
   // The shell learns the entry shown first.
-  if (_inputs.onSubDestinationChanged) _inputs.onSubDestinationChanged(_selectedSubDestinationIndex);
+  if (_inputs.onSubDestinationChanged)
+    _inputs.onSubDestinationChanged(_selectedSubDestinationIndex);
 }
 
 ResourcesHubPage::~ResourcesHubPage() {
@@ -167,8 +170,11 @@ void ResourcesHubPage::_openLogsFolder() {
       overlay->messages().showMessage(std::move(message));
     }
   };
-  opened.then([report](bool ok) { if (!ok) report(); },
-              [report](std::exception_ptr) { report(); });
+  opened.then(
+      [report](bool ok) {
+        if (!ok) report();
+      },
+      [report](std::exception_ptr) { report(); });
 }
 
 void ResourcesHubPage::_toggleSecondaryMenuExpanded() {
@@ -413,8 +419,8 @@ void ResourcesHubPage::_updateHandlers() {
   _outerHandlers.setHandlers({{AppAction::openLogsFolder, [this] { _openLogsFolder(); }}});
   _outerHandlers.setEnabled(_showOpenLogsFolder());
   if (!_innerHandlers) return;
-  const AppAction toggle = _isSecondaryMenuExpanded ? AppAction::collapseMenu
-                                                    : AppAction::expandMenu;
+  const AppAction toggle =
+      _isSecondaryMenuExpanded ? AppAction::collapseMenu : AppAction::expandMenu;
   _innerHandlers->setHandlers({{toggle, [this] { _toggleSecondaryMenuExpanded(); }}});
   _innerHandlers->setEnabled(_isHubCurrentRoot());
 }

@@ -39,8 +39,9 @@ struct ResourcesWebPanelInputs {
   const ResourcesSubDestination* entry = nullptr;
   int webDestinationIndex = 0;
   int generation = 0;
-  ValueNotifier<bool>* isActive = nullptr;      // owned by the page
-  ValueNotifier<int>* generationNotifier = nullptr;  // the generation as it changes; owned by the page
+  ValueNotifier<bool>* isActive = nullptr;  // owned by the page
+  ValueNotifier<int>* generationNotifier =
+      nullptr;  // the generation as it changes; owned by the page
   std::function<void(const WebViewDestinationNavigationState&)> onWebViewNavigationStateChanged;
   std::function<void()> onReturn;  // none without the shell's return callback
 };
@@ -51,14 +52,15 @@ struct ResourcesHubPageDependencies {
   ResourcesMenuSettingsController* resourcesMenuSettings = nullptr;  // none: setting off
   const KeyboardShortcutsController* shortcuts = nullptr;            // none: no hints
   TooltipTheme tooltipTheme;
-  Scheduler* scheduler = nullptr;              // none: Scheduler::instance()
+  Scheduler* scheduler = nullptr;               // none: Scheduler::instance()
   ResourcesHubSessionState* session = nullptr;  // none: the process-wide one
   WebViewCoverService* webViewCover = nullptr;  // none: the process-wide no-op one
   // Opens the logs folder, true on success; none: the log service.
   std::function<Future<bool>()> openLogsFolder;
 
   // The download status icon around a book's icon while it has no cached file.
-  std::function<Gtk::Widget*(Gtk::Widget& icon, PdfDownloadService& service)> downloadStatusIconBuilder;
+  std::function<Gtk::Widget*(Gtk::Widget& icon, PdfDownloadService& service)>
+      downloadStatusIconBuilder;
   // The download status page of a book without a cached file.
   std::function<Gtk::Widget*(const ResourcesSubDestination& entry, PdfDownloadService& service)>
       downloadStatusPageBuilder;
@@ -135,7 +137,7 @@ class ResourcesHubPage : public Gtk::Box, public ResourcesHubPageView {
   std::array<std::unique_ptr<ValueNotifier<int>>, 10> _panelGeneration{};
   std::vector<int> _railEntries;
 
-  AppActionHandlers _outerHandlers;  // openLogsFolder, also while hidden
+  AppActionHandlers _outerHandlers;                   // openLogsFolder, also while hidden
   std::unique_ptr<AppActionHandlers> _innerHandlers;  // collapse and expand the menu
   sigc::connection _settingsConnection;
   sigc::connection _shortcutsConnection;

@@ -33,8 +33,8 @@ std::function<Future<bool>(const std::string&)> defaultEmbeddedWebViewExternalUr
 EmbeddedWebViewPage::EmbeddedWebViewPage(EmbeddedWebViewPageConfig config, UrlLauncher* launcher)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), config_(std::move(config)), launcher_(launcher) {
   get_style_context()->add_class(css::kPage);
-  const bool canBuild =
-      config_.canBuildController ? config_.canBuildController() : canBuildEmbeddedWebViewController();
+  const bool canBuild = config_.canBuildController ? config_.canBuildController()
+                                                   : canBuildEmbeddedWebViewController();
   // No embedded browser exists on this platform, so the controller is never built and the page
   // starts without loading.
   (void)canBuild;
@@ -76,7 +76,8 @@ void EmbeddedWebViewPage::buildUnsupportedPlatformPanel() {
 
 void EmbeddedWebViewPage::openExternally(const std::string& uri) {
   auto launch = config_.externalUrlLauncher;
-  if (!launch && launcher_ != nullptr) launch = defaultEmbeddedWebViewExternalUrlLauncher(*launcher_);
+  if (!launch && launcher_ != nullptr)
+    launch = defaultEmbeddedWebViewExternalUrlLauncher(*launcher_);
   std::weak_ptr<bool> alive = alive_;
   auto failed = [this, alive] {
     if (auto a = alive.lock(); a && *a) showMessage(kOpenFailedText);
@@ -91,8 +92,11 @@ void EmbeddedWebViewPage::openExternally(const std::string& uri) {
   } catch (...) {
     result = Future<bool>::failed(std::current_exception());
   }
-  result.then([failed](bool opened) { if (!opened) failed(); },
-              [failed](std::exception_ptr) { failed(); });
+  result.then(
+      [failed](bool opened) {
+        if (!opened) failed();
+      },
+      [failed](std::exception_ptr) { failed(); });
 }
 
 void EmbeddedWebViewPage::showMessage(const std::string& text) {
@@ -154,10 +158,9 @@ void EmbeddedWebViewPage::handleActiveChanged() {
         }
         RouteOverlay* overlay = RouteOverlay::maybeOf(*this);
         if (overlay == nullptr) return;
-        TransientMessage message{"Audio or video in " + config_.destinationLabel +
-                                     " may still be playing.",
-                                 config_.onGoBack ? "Go Back" : "", config_.onGoBack,
-                                 Millis(8000)};
+        TransientMessage message{
+            "Audio or video in " + config_.destinationLabel + " may still be playing.",
+            config_.onGoBack ? "Go Back" : "", config_.onGoBack, Millis(8000)};
         overlay->messages().showMessage(std::move(message));
       });
 }

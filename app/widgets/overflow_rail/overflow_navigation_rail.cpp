@@ -23,7 +23,8 @@ Rect besidePlacement(const Rect& area, const Rect& anchor, Size natural, bool ri
   const double width = std::min(natural.width, area.width - 2 * kMenuMargin);
   const double height = std::min(natural.height, area.height - 2 * kMenuMargin);
   double x = rightToLeft ? anchor.x - width : anchor.x;
-  x = std::clamp(x, area.x + kMenuMargin, std::max(area.x + kMenuMargin, area.right() - kMenuMargin - width));
+  x = std::clamp(x, area.x + kMenuMargin,
+                 std::max(area.x + kMenuMargin, area.right() - kMenuMargin - width));
   double y = std::min(anchor.y, area.bottom() - kMenuMargin - height);
   y = std::max(y, area.y + kMenuMargin);
   return {x, y, width, height};
@@ -85,7 +86,8 @@ void OverflowNavigationRail::measure() {
     tallest = std::max(tallest, static_cast<double>(h));
   };
   for (const auto& destination : config_.destinations) note(destination.label);
-  for (const std::string* text : {&config_.moreLabel, &config_.expandLabel, &config_.collapseLabel}) {
+  for (const std::string* text :
+       {&config_.moreLabel, &config_.expandLabel, &config_.collapseLabel}) {
     note(*text);
   }
   metrics_ = RailMetrics::of(widest, tallest, config_.extended);
@@ -105,7 +107,7 @@ void OverflowNavigationRail::get_preferred_height_vfunc(int& minimum, int& natur
 }
 
 void OverflowNavigationRail::get_preferred_height_for_width_vfunc(int width, int& minimum,
-                                                                   int& natural) const {
+                                                                  int& natural) const {
   int contentMinimum = 0;
   content_.get_preferred_height_for_width(width, contentMinimum, natural);
   minimum = 0;
@@ -178,8 +180,8 @@ void OverflowNavigationRail::rebuild() {
     entries_.clear();
     reportedFocusNodes_.clear();
     for (size_t i = 0; i < count; ++i) {
-      auto entry = std::make_unique<RailEntry>(config_.destinations[i].label,
-                                               config_.tooltipTheme, scheduler_);
+      auto entry = std::make_unique<RailEntry>(config_.destinations[i].label, config_.tooltipTheme,
+                                               scheduler_);
       entry->set_no_show_all(true);
       const int index = static_cast<int>(i);
       entry->signalActivated().connect(
@@ -295,14 +297,14 @@ void OverflowNavigationRail::openMenu() {
   RouteOverlay* overlay = RouteOverlay::maybeOf(*this);
   if (overlay == nullptr) return;
   std::weak_ptr<bool> alive = alive_;
-  auto* menu = Gtk::make_managed<OverflowRailMenu>(
-      config_.destinations, layout_.visibleCount, config_.selectedIndex, openedByKeyboard_,
-      [this, alive](int index) {
-        if (alive.expired()) return;
-        auto select = config_.onDestinationSelected;
-        closeMenu();
-        if (select) select(index);
-      });
+  auto* menu = Gtk::make_managed<OverflowRailMenu>(config_.destinations, layout_.visibleCount,
+                                                   config_.selectedIndex, openedByKeyboard_,
+                                                   [this, alive](int index) {
+                                                     if (alive.expired()) return;
+                                                     auto select = config_.onDestinationSelected;
+                                                     closeMenu();
+                                                     if (select) select(index);
+                                                   });
   // Beside the rail, at the top edge of "More" (the content may sit above a cut-off top).
   int x = 0, y = 0;
   translate_coordinates(*overlay, 0, 0, x, y);

@@ -31,8 +31,9 @@ void paintShadow(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& page,
   }
 }
 
-void paintLayers(const Cairo::RefPtr<Cairo::Context>& cr, const std::vector<PageRenderer::Layer>& layers,
-                 const Rect& pageView, const Rect& pageRect, double deviceScale) {
+void paintLayers(const Cairo::RefPtr<Cairo::Context>& cr,
+                 const std::vector<PageRenderer::Layer>& layers, const Rect& pageView,
+                 const Rect& pageRect, double deviceScale) {
   // Sharp tiles go pixel for pixel from the page's top left, snapped to device pixels.
   const double originX = std::round(pageView.x * deviceScale);
   const double originY = std::round(pageView.y * deviceScale);
@@ -107,7 +108,8 @@ bool paintPdfViewer(const Cairo::RefPtr<Cairo::Context>& cr, const ViewerPaintIn
     if (in.params.linkColor.alpha > 0) {
       if (const auto* links = in.resources.links(page)) {
         setColor(cr, in.params.linkColor);
-        for (const auto& link : *links) fillRect(cr, pageSpaceToView(link.rect, pageView, pageSize));
+        for (const auto& link : *links)
+          fillRect(cr, pageSpaceToView(link.rect, pageView, pageSize));
       }
     }
     if (in.selection.page == page && !in.selection.isEmpty()) {

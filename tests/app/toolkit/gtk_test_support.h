@@ -5,10 +5,9 @@
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <gtkmm/container.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
-
-#include <gtkmm/container.h>
 
 #include <chrono>
 #include <functional>
@@ -106,8 +105,8 @@ inline void sendKey(Gtk::Window& window, guint keyval, GdkModifierType state = G
     event->key.keyval = keyval;
     event->key.hardware_keycode = keycode;
     event->key.group = 0;
-    gdk_event_set_device(event, gdk_seat_get_keyboard(
-                                    gdk_display_get_default_seat(gdk_display_get_default())));
+    gdk_event_set_device(
+        event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
     gtk_main_do_event(event);
     gdk_event_free(event);
   }
@@ -157,7 +156,8 @@ inline void click(Gtk::Widget& widget, int x = -1, int y = -1) {
     event->button.y = ty;
     event->button.button = 1;
     event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    GdkDevice* pointer =
+        gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
     gdk_event_set_device(event, pointer);
     gdk_event_set_source_device(event, pointer);
     if (getenv("VV_DEBUG_CLICK")) {
@@ -178,8 +178,8 @@ inline void cross(Gtk::Widget& widget, bool enter) {
   event->crossing.time = GDK_CURRENT_TIME;
   event->crossing.mode = GDK_CROSSING_NORMAL;
   event->crossing.detail = GDK_NOTIFY_ANCESTOR;
-  gdk_event_set_device(event, gdk_seat_get_pointer(
-                                  gdk_display_get_default_seat(gdk_display_get_default())));
+  gdk_event_set_device(
+      event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
   gtk_widget_event(widget.gobj(), event);
   gdk_event_free(event);
 }

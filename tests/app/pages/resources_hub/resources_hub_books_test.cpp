@@ -144,7 +144,8 @@ TEST_F(ResourcesHubBooksTest, TheDownloadShowsItsStatusThenTheBookWhichKeepsItsP
   ASSERT_NE(statusPage(), nullptr);
   ASSERT_NE(statusIcon(), nullptr);
   auto done = service().refreshInBackground();
-  ASSERT_TRUE(runUntil([&] { return service().snapshot().downloadedBytes >= int64_t(book_.size() / 2); }));
+  ASSERT_TRUE(
+      runUntil([&] { return service().snapshot().downloadedBytes >= int64_t(book_.size() / 2); }));
   drain();
   ASSERT_NE(statusPage(), nullptr);
   EXPECT_EQ(statusPage()->texts().front(), "Downloading The Orvalis Handbook\u2026");

@@ -195,7 +195,8 @@ TEST_F(ResourcesHubPageTest, ChoosingOpenLogsFolderKeepsTheEntryAndReportsAFailu
   EXPECT_EQ(overlay_->messages().current()->text, "Unable to open the logs folder.");
 }
 
-TEST_F(ResourcesHubPageTest, TheLogsFolderShortcutAnswersWhileAnotherPageIsShownOnlyWithItsSetting) {
+TEST_F(ResourcesHubPageTest,
+       TheLogsFolderShortcutAnswersWhileAnotherPageIsShownOnlyWithItsSetting) {
   // The hub sits in a stack behind another page, as it does in the shell.
   auto* stack = Gtk::make_managed<Gtk::Stack>();
   auto* other = Gtk::make_managed<Gtk::Label>("Home");

@@ -21,8 +21,10 @@ TEST_F(SupportPageTest, StartsInTheSummaryWithBugReportAndLogsIncluded) {
   EXPECT_EQ(p.descriptionField().get_accessible()->get_name(), "Support request description");
   click(p.typeButton(SupportRequestType::featureRequest));
   EXPECT_EQ(p.requestType(), SupportRequestType::featureRequest);
-  EXPECT_TRUE(p.typeButton(SupportRequestType::featureRequest).get_style_context()->has_class("selected"));
-  EXPECT_FALSE(p.typeButton(SupportRequestType::bugReport).get_style_context()->has_class("selected"));
+  EXPECT_TRUE(
+      p.typeButton(SupportRequestType::featureRequest).get_style_context()->has_class("selected"));
+  EXPECT_FALSE(
+      p.typeButton(SupportRequestType::bugReport).get_style_context()->has_class("selected"));
 }
 
 TEST_F(SupportPageTest, PrepareNeedsSummaryAndDescription) {
@@ -32,9 +34,12 @@ TEST_F(SupportPageTest, PrepareNeedsSummaryAndDescription) {
     const char* description;
     bool enabled;
   } cases[] = {
-      {"", "", false},      {"Crash", "", false}, {"", "It crashed.", false},
+      {"", "", false},
+      {"Crash", "", false},
+      {"", "It crashed.", false},
       {"   ", "It crashed.", false},  // blanks only
-      {"Crash", " \n ", false},       {" Crash ", "It crashed.", true},
+      {"Crash", " \n ", false},
+      {" Crash ", "It crashed.", true},
   };
   for (const auto& c : cases) {
     fillForm(c.summary, c.description);
@@ -65,8 +70,10 @@ TEST_F(SupportPageTest, TabOrderRunsThroughTheFormAndLeavesToTheHub) {
   p.includeLogsSwitch().grab_focus();
   Gtk::Widget* backward[] = {&p.typeButton(SupportRequestType::other),
                              &p.typeButton(SupportRequestType::featureRequest),
-                             &p.typeButton(SupportRequestType::bugReport), &p.prepareButton(),
-                             &p.descriptionField(), &p.summaryField()};
+                             &p.typeButton(SupportRequestType::bugReport),
+                             &p.prepareButton(),
+                             &p.descriptionField(),
+                             &p.summaryField()};
   for (Gtk::Widget* expected : backward) {
     sendKey(window_, GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
     drain();
@@ -102,13 +109,15 @@ TEST_F(SupportPageTest, ComposerWithTheArchiveAttached) {
   EXPECT_NE(programs_.recordedArguments("chmod").find("700\n"), std::string::npos);
   const auto texts = textsOf(*dialog);
   EXPECT_TRUE(contains(texts, "Email app opened"));
-  EXPECT_TRUE(contains(texts, "A pre-filled email message should have opened in your default "
-                              "email app with the log file attached. Some email apps drop "
-                              "attachments, so please check that it is there; if not, attach "
-                              "it manually:"));
+  EXPECT_TRUE(contains(texts,
+                       "A pre-filled email message should have opened in your default "
+                       "email app with the log file attached. Some email apps drop "
+                       "attachments, so please check that it is there; if not, attach "
+                       "it manually:"));
   EXPECT_TRUE(contains(texts, "support-logs.zip"));
-  EXPECT_TRUE(contains(texts, "Send the email before quitting Velvarine: the log file is deleted "
-                              "when the app quits."));
+  EXPECT_TRUE(contains(texts,
+                       "Send the email before quitting Velvarine: the log file is deleted "
+                       "when the app quits."));
   // Revealing fails: the page says so.
   click(*findButton(*dialog, "Show Log File"));
   ASSERT_TRUE(runUntil([&] { return overlay_->messages().isShowing(); }));
@@ -147,10 +156,12 @@ TEST_F(SupportPageTest, MailProgramWithoutLogsAsksToAttachByHand) {
   EXPECT_EQ(launcher_.launched.size(), 1u);
   EXPECT_EQ(launcher_.launched[0].rfind("mailto:help@velvarine.test?subject=", 0), 0u);
   const auto texts = textsOf(*dialog);
-  EXPECT_TRUE(contains(texts, "A pre-filled email message should have opened in your default "
-                              "email app. Please attach the log file manually:"));
-  EXPECT_TRUE(contains(texts, "No log archive could be prepared, so there is no file to attach. "
-                              "You can still send the email manually."));
+  EXPECT_TRUE(contains(texts,
+                       "A pre-filled email message should have opened in your default "
+                       "email app. Please attach the log file manually:"));
+  EXPECT_TRUE(contains(texts,
+                       "No log archive could be prepared, so there is no file to attach. "
+                       "You can still send the email manually."));
   EXPECT_EQ(findButton(*dialog, "Show Log File"), nullptr);
   click(*findButton(*dialog, "Close"));
   EXPECT_EQ(overlay_->depth(), 0u);
@@ -181,8 +192,9 @@ TEST_F(SupportPageTest, NoMailProgramShowsTheFallbackPanelWithCopyRows) {
   ASSERT_NE(panel, nullptr);
   const auto texts = textsOf(*panel);
   EXPECT_TRUE(contains(texts, "Unable to open email composer"));
-  EXPECT_TRUE(contains(texts, "No email app could be opened automatically. Send the following "
-                              "information to:"));
+  EXPECT_TRUE(contains(texts,
+                       "No email app could be opened automatically. Send the following "
+                       "information to:"));
   EXPECT_NE(findButton(*panel, "Show support-logs.zip"), nullptr);
 
   std::vector<SupportCopyRow*> rows;
