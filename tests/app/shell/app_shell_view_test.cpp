@@ -26,7 +26,13 @@ class AppShellViewTest : public test::ShellFixture {
   }
 
   // Opens the main menu with its button and waits until it is on screen.
+  // A drawer still sliding out, and its fading scrim, take the clicks on what they cover.
+  void waitUntilMenuIsGone() {
+    test::runUntil([&] { return !shell->mainMenu().get_mapped() && !shell->scrim().get_mapped(); });
+  }
+
   void openMenu() {
+    waitUntilMenuIsGone();
     test::click(shell->titleBar().menuButton());
     ASSERT_TRUE(shell->isDrawerOpen());
     test::runUntil([&] { return shell->mainMenu().entry(0).get_realized(); });
@@ -37,6 +43,7 @@ class AppShellViewTest : public test::ShellFixture {
     openMenu();
     shell->mainMenu().entry(index).clicked();
     test::drain();
+    waitUntilMenuIsGone();
   }
 
   bool backEnabled() { return shell->titleBar().backButton().get_sensitive(); }

@@ -112,6 +112,31 @@ inline void sendKey(Gtk::Window& window, guint keyval, GdkModifierType state = G
   }
 }
 
+// The innermost window under (x, y) in `parent`'s coordinates, or null; sets the point relative to
+// the window found. As the X server does, pointer events fall through windows marked pass-through
+// (overlay layers such as the message host's) unless a window inside them is under the pointer;
+// children are listed topmost first.
+inline GdkWindow* windowUnder(GdkWindow* parent, double& x, double& y) {
+  for (GList* l = gdk_window_peek_children(parent); l != nullptr; l = l->next) {
+    auto* child = GDK_WINDOW(l->data);
+    if (!gdk_window_is_visible(child)) continue;
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    gdk_window_get_geometry(child, &cx, &cy, &cw, &ch);
+    if (x < cx || x >= cx + cw || y < cy || y >= cy + ch) continue;
+    double ix = x - cx, iy = y - cy;
+    if (GdkWindow* inner = windowUnder(child, ix, iy)) {
+      x = ix;
+      y = iy;
+      return inner;
+    }
+    if (gdk_window_get_pass_through(child)) continue;
+    x -= cx;
+    y -= cy;
+    return child;
+  }
+  return nullptr;
+}
+
 // A button press and release in the middle of `widget` (or at `x`, `y` in its coordinates),
 // delivered to the GDK window under that point.
 inline void click(Gtk::Widget& widget, int x = -1, int y = -1) {
@@ -124,29 +149,8 @@ inline void click(Gtk::Widget& widget, int x = -1, int y = -1) {
   widget.translate_coordinates(*toplevel, x, y, wx, wy);
   GdkWindow* root = toplevel->get_window()->gobj();
   double tx = wx, ty = wy;
-  GdkWindow* target = root;
-  // The innermost child window containing the point, as the X server would pick it (children are
-  // listed topmost first).
-  for (;;) {
-    GdkWindow* hit = nullptr;
-    for (GList* l = gdk_window_peek_children(target); l != nullptr; l = l->next) {
-      auto* child = GDK_WINDOW(l->data);
-      // Windows that let clicks through (overlay layers without input) are not hit.
-      if (!gdk_window_is_visible(child) || gdk_window_get_pass_through(child)) continue;
-      int cx = 0, cy = 0, cw = 0, ch = 0;
-      gdk_window_get_geometry(child, &cx, &cy, &cw, &ch);
-      if (tx >= cx && tx < cx + cw && ty >= cy && ty < cy + ch) {
-        hit = child;
-        break;
-      }
-    }
-    if (hit == nullptr) break;
-    int cx = 0, cy = 0;
-    gdk_window_get_position(hit, &cx, &cy);
-    tx -= cx;
-    ty -= cy;
-    target = hit;
-  }
+  GdkWindow* target = windowUnder(root, tx, ty);  // leaves the point alone when it finds none
+  if (target == nullptr) target = root;
   for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);
     event->button.window = GDK_WINDOW(g_object_ref(target));

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "app/navigation/app_destination.h"
-#include "app/pages/settings/click_through.h"
 #include "app/pages/settings/settings_fixture.h"
 #include "app/shell/active_root_destination_scope.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
@@ -50,7 +49,7 @@ class SettingsPageTest : public testing::Test {
 
   void clickUndo() {
     test::runUntil([&] { return messages().get_child_revealed(); }, std::chrono::seconds(5));
-    test::clickThrough(messages().actionButton());
+    test::click(messages().actionButton());
     test::drain();
   }
   void TearDown() override {
