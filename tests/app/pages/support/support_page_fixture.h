@@ -10,24 +10,11 @@
 #include "app/pages/support/support_page.h"
 #include "app/platform/scheduler.h"
 #include "app/platform/test_files.h"
+#include "app/platform/test_url_launcher.h"
 #include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
 
 namespace vv::test {
-
-class TestUrlLauncher : public UrlLauncher {
- public:
-  Future<bool> canLaunch(const std::string& url) override {
-    asked.push_back(url);
-    return Future<bool>::ready(canLaunchAnswer);
-  }
-  Future<bool> launch(const std::string& url) override {
-    launched.push_back(url);
-    return Future<bool>::ready(true);
-  }
-  bool canLaunchAnswer = true;
-  std::vector<std::string> asked, launched;
-};
 
 // Every label text below `widget`, in tree order.
 inline void collectTexts(Gtk::Widget& widget, std::vector<std::string>& out) {

@@ -3,24 +3,12 @@
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 
+#include "app/platform/test_url_launcher.h"
 #include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
 
 namespace vv::test {
 namespace {
-
-class TestUrlLauncher : public UrlLauncher {
- public:
-  Future<bool> canLaunch(const std::string&) override { return Future<bool>::ready(true); }
-  Future<bool> launch(const std::string& url) override {
-    launched.push_back(url);
-    if (fail) return Future<bool>::failed(std::make_exception_ptr(std::runtime_error("no portal")));
-    return Future<bool>::ready(answer);
-  }
-  bool answer = true;
-  bool fail = false;
-  std::vector<std::string> launched;
-};
 
 // GTK before the fixture's widget members.
 struct GtkFirst {
@@ -83,8 +71,8 @@ TEST_F(EmbeddedWebViewPageTest, OpenInBrowserOpensTheSiteExternally) {
 TEST_F(EmbeddedWebViewPageTest, SaysSoWhenTheLinkCannotBeOpened) {
   for (bool error : {false, true}) {
     SCOPED_TRACE(error ? "launcher failed" : "launcher answered false");
-    launcher_.answer = false;
-    launcher_.fail = error;
+    launcher_.launchAnswer = false;
+    launcher_.failLaunch = error;
     overlay_->messages().clear();
     auto& p = page();
     click(p.openInBrowserButton());

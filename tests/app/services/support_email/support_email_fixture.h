@@ -9,28 +9,10 @@
 
 #include "app/platform/scheduler.h"
 #include "app/platform/test_files.h"
+#include "app/platform/test_url_launcher.h"
 #include "app/services/support_email/support_email_service.h"
 
 namespace vv::test {
-
-// Stands in for the desktop's URL launcher plug-in.
-class TestUrlLauncher : public UrlLauncher {
- public:
-  Future<bool> canLaunch(const std::string& url) override {
-    asked.push_back(url);
-    if (failCanLaunch)
-      return Future<bool>::failed(std::make_exception_ptr(std::runtime_error("no portal")));
-    return Future<bool>::ready(canLaunchAnswer);
-  }
-  Future<bool> launch(const std::string& url) override {
-    launched.push_back(url);
-    return Future<bool>::ready(launchAnswer);
-  }
-  bool canLaunchAnswer = true;
-  bool launchAnswer = true;
-  bool failCanLaunch = false;
-  std::vector<std::string> asked, launched;
-};
 
 class SupportEmailTest : public ::testing::Test {
  protected:
