@@ -56,6 +56,17 @@ void runUntil(const std::function<bool()>& done) {
   }
 }
 
+// What the viewer shows of page 1 on opening: the page at the cover scale of the column, as
+// much of it as the view's height holds.
+PdfRenderRequest firstViewOfPageOne(PdfDocument& document) {
+  const Size page = document.pageSize(0);
+  const double scale = kWidth / (page.width + 16);
+  const double fullWidth = page.width * scale, fullHeight = page.height * scale;
+  return PdfRenderRequest{0, 0, 0, static_cast<int>(std::ceil(fullWidth)),
+                          std::min(kHeight, static_cast<int>(std::ceil(fullHeight))), fullWidth,
+                          fullHeight};
+}
+
 // The engine alone: open, then render the part of page 1 the viewer shows, at the viewer's scale.
 double engineOpenAndRender() {
   const auto start = Clock::now();
@@ -63,16 +74,7 @@ double engineOpenAndRender() {
   std::condition_variable cv;
   bool done = false;
   PdfEngine::openAsync(handbook(), [&](PdfOpenResult opened) {
-    const Size page = opened.document->pageSize(0);
-    const double scale = kWidth / (page.width + 16);  // the viewer's cover scale of the column
-    const double fullWidth = page.width * scale, fullHeight = page.height * scale;
-    PdfRenderRequest request{0,
-                             0,
-                             0,
-                             static_cast<int>(std::ceil(fullWidth)),
-                             std::min(kHeight, static_cast<int>(std::ceil(fullHeight))),
-                             fullWidth,
-                             fullHeight};
+    const PdfRenderRequest request = firstViewOfPageOne(*opened.document);
     opened.document->renderRegion(request, PdfPriority::visible, [&](PdfRenderResult) {
       std::lock_guard lock(mutex);
       done = true;
@@ -110,16 +112,7 @@ double engineOpenRenderAndShow(Gtk::Window& window) {
   window.add(area);
   area.show();
   PdfEngine::openAsync(handbook(), [&](PdfOpenResult opened) {
-    const Size page = opened.document->pageSize(0);
-    const double scale = kWidth / (page.width + 16);
-    const double fullWidth = page.width * scale, fullHeight = page.height * scale;
-    PdfRenderRequest request{0,
-                             0,
-                             0,
-                             static_cast<int>(std::ceil(fullWidth)),
-                             std::min(kHeight, static_cast<int>(std::ceil(fullHeight))),
-                             fullWidth,
-                             fullHeight};
+    const PdfRenderRequest request = firstViewOfPageOne(*opened.document);
     opened.document->renderRegion(request, PdfPriority::visible, [&](PdfRenderResult result) {
       {
         std::lock_guard lock(mutex);
