@@ -29,7 +29,16 @@ AppShellState::AppShellState(AppShellStateOptions options)
           [this] { _applyStateSafely([this] { _notifyChanged(); }); }));
     }
     if (book.downloadNotifier != nullptr) {
-      _connections.push_back(book.downloadNotifier->addListener([this] { _notifyChanged(); }));
+      // The service notifies at every chunk of a download; the shell only cares whether a copy
+      // is cached.
+      const std::function<bool()> cached = book.hasCachedPdf;
+      _connections.push_back(
+          book.downloadNotifier->addListener([this, cached, last = cached && cached()]() mutable {
+            const bool now = cached && cached();
+            if (now == last) return;
+            last = now;
+            _notifyChanged();
+          }));
     }
   };
   follow(_options.handbook, _handbookPdfHistory);
@@ -210,7 +219,9 @@ void AppShellState::handleForward() {
 
 // ---- Navigation -------------------------------------------------------------------------
 
-void AppShellState::navigateTo(int location) { _controller->navigateTo(location); }
+void AppShellState::navigateTo(int location) {
+  _controller->navigateTo(location);
+}
 
 void AppShellState::selectDestination(int index) {
   if (index < 0 || index >= kPageDestinationCount) return;

@@ -401,8 +401,12 @@ void ResourcesHubPage::_subscribeToDownloads() {
   _subscribedUserManual = _inputs.userManualPdfDownloadService;
   const auto listen = [this](PdfDownloadService* service, int index) {
     if (service == nullptr) return sigc::connection{};
-    return service->addListener([this, index] {
+    // The service notifies at every chunk of a download: the panel follows the cached file and
+    // the menu only whether there is one (its status icon draws the progress itself).
+    return service->addListener([this, index, service, cached = service->hasCachedPdf()]() mutable {
       _refreshPdfPanel(index);
+      if (service->hasCachedPdf() == cached) return;
+      cached = !cached;
       _rebuildRail();
     });
   };
