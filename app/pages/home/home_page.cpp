@@ -34,9 +34,15 @@ Gdk::RGBA rgbaOf(Argb argb) {
   return color;
 }
 
+// The surface of the seed's dark scheme, which never changes: worked out once.
+const Gdk::RGBA& seedDarkSurface() {
+  static const Gdk::RGBA surface =
+      rgbaOf(ColorScheme::fromSeed(kAppSeedColor, Brightness::dark).surface);
+  return surface;
+}
+
 bool isDark(const Gdk::RGBA& surface) {
-  return 0.2126 * surface.get_red() + 0.7152 * surface.get_green() +
-             0.0722 * surface.get_blue() <
+  return 0.2126 * surface.get_red() + 0.7152 * surface.get_green() + 0.0722 * surface.get_blue() <
          0.5;
 }
 
@@ -49,8 +55,8 @@ Glib::RefPtr<Pango::Layout> textLayout(Gtk::Widget& widget, const std::string& t
   layout->set_font_description(font);
   if (letterSpacing != 0) {
     Pango::AttrList attributes;
-    auto spacing = Pango::Attribute::create_attr_letter_spacing(
-        static_cast<int>(letterSpacing * PANGO_SCALE));
+    auto spacing =
+        Pango::Attribute::create_attr_letter_spacing(static_cast<int>(letterSpacing * PANGO_SCALE));
     attributes.insert(spacing);
     layout->set_attributes(attributes);
   }
@@ -63,9 +69,8 @@ double heightOf(const Glib::RefPtr<Pango::Layout>& layout) {
   return height;
 }
 
-void drawCentred(const Cairo::RefPtr<Cairo::Context>& cr,
-                 const Glib::RefPtr<Pango::Layout>& layout, double centreX, double top,
-                 const Gdk::RGBA& color) {
+void drawCentred(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
+                 double centreX, double top, const Gdk::RGBA& color) {
   int width = 0, height = 0;
   layout->get_pixel_size(width, height);
   Gdk::Cairo::set_source_rgba(cr, color);
@@ -115,13 +120,17 @@ HomePage::HomePage(std::function<Future<PackageInfo>()> loadPackageInfo) {
   });
 }
 
-HomePage::~HomePage() { alive_.reset(); }
+HomePage::~HomePage() {
+  alive_.reset();
+}
 
 std::string HomePage::versionTextFor(const PackageInfo& info) {
   return "Ver. " + info.version + "+" + info.buildNumber;
 }
 
-std::string HomePage::versionText() const { return version_.value_or(kPendingVersionText); }
+std::string HomePage::versionText() const {
+  return version_.value_or(kPendingVersionText);
+}
 
 void HomePage::get_preferred_width_vfunc(int& minimum, int& natural) const {
   minimum = 1;
@@ -144,8 +153,7 @@ bool HomePage::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Gdk::RGBA surface = namedColor(style, "surface", Gdk::RGBA("white"));
   // The Brenmoor mark: primary in dark mode; in light mode the surface of the seed's dark scheme.
   const Gdk::RGBA tint =
-      isDark(surface) ? namedColor(style, "primary", onSurface)
-                      : rgbaOf(ColorScheme::fromSeed(kAppSeedColor, Brightness::dark).surface);
+      isDark(surface) ? namedColor(style, "primary", onSurface) : seedDarkSurface();
 
   auto title = textLayout(*this, kTitle, 28, Pango::WEIGHT_NORMAL);
   auto version = textLayout(*this, versionText(), 16, Pango::WEIGHT_NORMAL, 0.5);
