@@ -11,6 +11,7 @@
 #include "app/pages/resources_hub/default_resources_panels.h"
 #include "app/pages/resources_hub/resources_hub_session_state.h"
 #include "app/pages/settings/reset_all_settings_button.h"
+#include "app/pages/settings/settings_catalog.h"
 #include "app/pages/settings/settings_page.h"
 #include "app/shell/app_shell.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
@@ -124,17 +125,8 @@ void MyApp::showMessage(const std::string& text, std::chrono::milliseconds durat
 }
 
 void MyApp::applyThemeMode() {
-  switch (themeController_->mode()) {
-    case ThemeMode::light:
-      themeProvider_->setBrightness(Brightness::light);
-      break;
-    case ThemeMode::dark:
-      themeProvider_->setBrightness(Brightness::dark);
-      break;
-    case ThemeMode::system:
-      themeProvider_->setBrightness(systemBrightness_->brightness());
-      break;
-  }
+  const bool dark = darkModeSwitchOn(themeController_->mode(), systemBrightness_->brightness());
+  themeProvider_->setBrightness(dark ? Brightness::dark : Brightness::light);
 }
 
 bool MyApp::showsDarkTheme() const {
