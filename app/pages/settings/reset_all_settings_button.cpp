@@ -52,14 +52,13 @@ void ResetAllSettingsButton::requestReset() {
   const std::weak_ptr<bool> alive = alive_;
   const SettingsResetter resetter = resetter_;
   confirmResetAllSettings(*this).then([this, alive, resetter](bool yes) {
-    if (alive.expired()) {
-      if (yes) logSettingsFailure(resetter.resetAll(), "the reset of all settings");
-      return;
+    // The reset happens even when the button went away while the dialog was open.
+    if (!alive.expired()) {
+      confirming_ = false;
+      if (!yes) return;
+      if (RouteOverlay* overlay = RouteOverlay::maybeOf(*this)) overlay->messages().hideCurrent();
     }
-    confirming_ = false;
-    if (!yes) return;
-    if (RouteOverlay* overlay = RouteOverlay::maybeOf(*this)) overlay->messages().hideCurrent();
-    logSettingsFailure(resetter.resetAll(), "the reset of all settings");
+    if (yes) logSettingsFailure(resetter.resetAll(), "the reset of all settings");
   });
 }
 
