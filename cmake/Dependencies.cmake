@@ -23,4 +23,6 @@ target_link_libraries(vv_mupdf INTERFACE ${_mupdf_libs} -lharfbuzz)
 if(VELVARINE_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # Real pointer and key input for view tests (tests/support/x_input.h).
+  pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)
 endif()

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include "support/display_required.h"
 
 namespace vv::test {
 
@@ -51,4 +52,4 @@ inline void settleDisplay() {
 }  // namespace vv::test
 
 #define VV_REQUIRE_DISPLAY() \
-  if (!::vv::test::gtkAvailable()) GTEST_SKIP() << "needs an X display (run under xvfb-run)"
+  if (!::vv::test::gtkAvailable()) VV_DISPLAY_MISSING()

@@ -10,6 +10,7 @@
 
 #include "launcher/child_process.h"
 #include "velvarine/build_config.h"
+#include "support/display_required.h"
 
 namespace vv::test {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(InstalledLayout, InstallsTheDesktopIntegrationUnderTheApplicationId) {
 }
 
 TEST_F(InstalledLayout, TheInstalledProgramStartsAndDrawsItsFirstFrame) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  if (!std::getenv("DISPLAY")) VV_DISPLAY_MISSING();
   TempDir home;
   ChildProcess program({(root() / "bin" / "velvarine").string()}, {{"VELVARINE_TRACE", "1"},
                                                                    {"XDG_CONFIG_HOME", home.path()},

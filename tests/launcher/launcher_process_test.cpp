@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "launcher/child_process.h"
+#include "support/display_required.h"
 
 namespace vv::test {
 namespace {
@@ -50,7 +51,7 @@ class Layout {
 class LauncherProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    if (!std::getenv("DISPLAY")) VV_DISPLAY_MISSING();
   }
   Layout layout_;
 };
@@ -122,7 +123,7 @@ TEST_F(LauncherProcess, ClosingTheWindowReportsCloseAsksTheExitHookAndEndsThePro
 }
 
 TEST(LauncherWithoutApp, EndsWithFailureAndSaysWhy) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  if (!std::getenv("DISPLAY")) VV_DISPLAY_MISSING();
   Layout layout(/*withApp=*/false);
   ChildProcess child({layout.program()});
   EXPECT_EQ(child.waitForExit(), 1);

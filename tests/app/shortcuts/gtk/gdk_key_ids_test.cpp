@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shortcuts/app_shortcut.h"
+#include "support/display_required.h"
 
 namespace vv {
 namespace {
@@ -112,7 +113,7 @@ TEST(GdkKeyIds, ASecondPressOfAHeldKeyIsARepeat) {
 }
 
 TEST(GdkKeyIds, ShiftedCharactersMapToTheUnshiftedKeyWithAKeymap) {
-  if (!gdk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  if (!gdk_init_check(nullptr, nullptr)) VV_DISPLAY_MISSING();
   GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
   GdkKeymapKey* entries = nullptr;
   gint count = 0;

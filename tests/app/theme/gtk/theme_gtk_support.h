@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/theme/color/argb.h"
+#include "support/display_required.h"
 
 namespace vv::test {
 
@@ -70,4 +71,4 @@ inline Argb pixelAt(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, int x, int y) {
 }  // namespace vv::test
 
 #define VV_REQUIRE_GTK() \
-  if (!::vv::test::gtkmmAvailable()) GTEST_SKIP() << "needs an X display (run under xvfb-run)"
+  if (!::vv::test::gtkmmAvailable()) VV_DISPLAY_MISSING()
