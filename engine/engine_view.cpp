@@ -165,6 +165,13 @@ static gboolean vv_engine_view_draw(GtkWidget* widget, cairo_t* cr) {
   return handled;
 }
 
+// The view takes the keyboard focus for the application as a whole, but Tab must travel through
+// the application's widgets: a focusable container would otherwise keep the focus to itself.
+static gboolean vv_engine_view_focus(GtkWidget* widget, GtkDirectionType direction) {
+  GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
+  return child && gtk_widget_get_visible(child) && gtk_widget_child_focus(child, direction);
+}
+
 static void vv_engine_view_add(GtkContainer* container, GtkWidget* child) {
   GTK_CONTAINER_CLASS(vv_engine_view_parent_class)->add(container, child);
   auto* self = VV_ENGINE_VIEW(container);
@@ -200,6 +207,7 @@ static void vv_engine_view_class_init(VvEngineViewClass* klass) {
   GTK_WIDGET_CLASS(klass)->realize = vv_engine_view_realize;
   GTK_WIDGET_CLASS(klass)->draw = vv_engine_view_draw;
   GTK_WIDGET_CLASS(klass)->hierarchy_changed = vv_engine_view_hierarchy_changed;
+  GTK_WIDGET_CLASS(klass)->focus = vv_engine_view_focus;
   GTK_CONTAINER_CLASS(klass)->add = vv_engine_view_add;
 
   firstFrameSignal = g_signal_new("first-frame", VV_TYPE_ENGINE_VIEW, G_SIGNAL_RUN_LAST, 0, nullptr,

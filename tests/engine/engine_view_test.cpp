@@ -13,6 +13,7 @@
 #include "engine/gtk_test_support.h"
 #include "engine/library_location.h"
 #include "engine/plugin_interfaces.h"
+#include "support/x_input.h"
 
 namespace vv {
 namespace {
@@ -169,6 +170,31 @@ TEST_F(EngineViewTest, WithoutHooksTheWindowClosesAtOnce) {
   gtk_widget_show(window_);
   gtk_window_close(GTK_WINDOW(window_));
   EXPECT_TRUE(test::runMainLoopUntil([&] { return window_ == nullptr; }));
+}
+
+// The launcher gives the view the keyboard focus; Tab must still reach the application's controls
+// and go round them, never resting on the view itself.
+TEST_F(EngineViewTest, TabFromTheFocusedViewGoesRoundTheApplicationsControls) {
+  start();
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+  GtkWidget* first = gtk_button_new_with_label("First");
+  GtkWidget* second = gtk_button_new_with_label("Second");
+  gtk_container_add(GTK_CONTAINER(box), first);
+  gtk_container_add(GTK_CONTAINER(box), second);
+  gtk_widget_show_all(box);
+  gtk_container_add(GTK_CONTAINER(view_), box);
+  gtk_widget_show(window_);
+  ASSERT_TRUE(test::runMainLoopUntil([&] { return gtk_widget_get_mapped(first); }));
+  test::x::focusWindow(GTK_WINDOW(window_));
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
+
+  const std::vector<GtkWidget*> expected{first, second, first, second};
+  for (GtkWidget* next : expected) {
+    test::x::key(GDK_KEY_Tab);
+    EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(window_)), next);
+  }
+  test::x::key(GDK_KEY_Tab, {GDK_KEY_Shift_L});
+  EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(window_)), first);
 }
 
 TEST(EngineLibraryLocation, TheAppLibraryIsLookedForBesideTheEngineLibrary) {
