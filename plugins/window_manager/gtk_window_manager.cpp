@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace vv {
@@ -49,6 +50,11 @@ GdkRectangle workAreaFor(GtkWindow* window) {
   GdkRectangle area{0, 0, 0, 0};
   if (monitor) gdk_monitor_get_workarea(monitor, &area);
   return area;
+}
+
+// The largest window extent along a work-area side; unlimited when no monitor reports one.
+int fitting(int workAreaExtent) {
+  return workAreaExtent > 0 ? workAreaExtent : std::numeric_limits<int>::max();
 }
 
 void destroyLater(GtkWindow* window) {
@@ -134,13 +140,14 @@ Future<Unit> GtkWindowManager::waitUntilReadyToShow(WindowOptions options) {
   gtk_window_deiconify(w);
   int width = 0, height = 0;
   gtk_window_get_size(w, &width, &height);
+  const GdkRectangle area = workAreaFor(w);
   if (options.size && finite(options.size->width) && finite(options.size->height)) {
-    width = std::max(1, int(std::lround(options.size->width)));
-    height = std::max(1, int(std::lround(options.size->height)));
+    // The initial size fits the screen, also where scaling leaves few logical pixels.
+    width = std::clamp(int(std::lround(options.size->width)), 1, fitting(area.width));
+    height = std::clamp(int(std::lround(options.size->height)), 1, fitting(area.height));
     gtk_window_resize(w, width, height);
   }
   if (options.center) {
-    GdkRectangle area = workAreaFor(w);
     gtk_window_move(w, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
   }
   return readyUnit();
@@ -158,9 +165,12 @@ Future<Unit> GtkWindowManager::setMinimumSize(Size size) {
   if (!w) return failNoWindow<Unit>();
   if (!finite(size.width) || !finite(size.height))
     return Future<Unit>::failed(std::make_exception_ptr(std::invalid_argument("minimum size")));
+  // Never larger than the screen the window is on: on a small or highly scaled screen the window
+  // would otherwise reach past its edges.
+  const GdkRectangle area = workAreaFor(w);
   GdkGeometry geometry{};
-  geometry.min_width = std::max(0, int(std::lround(size.width)));
-  geometry.min_height = std::max(0, int(std::lround(size.height)));
+  geometry.min_width = std::clamp(int(std::lround(size.width)), 0, fitting(area.width));
+  geometry.min_height = std::clamp(int(std::lround(size.height)), 0, fitting(area.height));
   gtk_window_set_geometry_hints(w, nullptr, &geometry, GDK_HINT_MIN_SIZE);
   return readyUnit();
 }

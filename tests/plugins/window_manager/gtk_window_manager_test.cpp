@@ -101,6 +101,20 @@ TEST_F(GtkWindowManagerTest, MinimumSizeHoldsAgainstSmallerRequests) {
   EXPECT_GE(size.height, 512);
 }
 
+// A screen with fewer logical pixels than the program asks for (a small monitor, or GDK_SCALE=2):
+// the window fits it instead of reaching past its edges.
+TEST_F(GtkWindowManagerTest, InitialAndMinimumSizesNeverExceedTheScreen) {
+  GdkRectangle area;
+  gdk_monitor_get_workarea(gdk_display_get_monitor(gdk_display_get_default(), 0), &area);
+  await(manager_->ensureInitialized());
+  await(manager_->waitUntilReadyToShow({Size{area.width + 400.0, area.height + 300.0}, true}));
+  await(manager_->setMinimumSize({area.width + 200.0, area.height + 100.0}));
+  showAndSettle();
+  EXPECT_TRUE(boundsBecome({double(area.x), double(area.y), double(area.width),
+                            double(area.height)}))
+      << "size " << await(manager_->getSize()).width << "x" << await(manager_->getSize()).height;
+}
+
 TEST_F(GtkWindowManagerTest, RejectsCoordinatesThatAreNotNumbers) {
   EXPECT_TRUE(manager_->setBounds({NAN, 0, 100, 100}).hasError());
   EXPECT_TRUE(manager_->setSize({100, INFINITY}).hasError());
