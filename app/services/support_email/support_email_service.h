@@ -48,7 +48,8 @@ class SupportEmailService {
                                                    SupportRequestType type);
   // Opens the folder holding the archive; false for an empty path or when that fails.
   Future<bool> revealOrShareAttachment(const std::string& path, const SupportShareOrigin& origin);
-  // Deletes this run's archive folder, if any (quit flow, exit hook). Never fails.
+  // Deletes this run's archive folder, if any (quit flow, exit hook). A call while an earlier
+  // deletion is still under way completes only once that one has. Never fails.
   Future<Unit> deleteLogsArchive();
   // Deletes archive folders of earlier runs older than 24 hours and the archive earlier versions
   // kept in the logs folder. Never fails.
@@ -79,6 +80,8 @@ class SupportEmailService {
   Future<std::string> _archiveDirectory(bool reuseCurrent);
 
   std::optional<std::string> _archiveDirectoryPath;
+  // Every deletion started so far; done when they all are.
+  Future<Unit> _archiveDeletions = readyUnit();
 };
 
 }  // namespace vv

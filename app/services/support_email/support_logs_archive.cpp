@@ -129,10 +129,12 @@ Future<std::string> SupportEmailService::_archiveDirectory(bool reuseCurrent) {
 }
 
 Future<Unit> SupportEmailService::deleteLogsArchive() {
-  if (!_archiveDirectoryPath) return readyUnit();
+  // Closing the window starts the deletion and the exit hook asks right after: it must find the
+  // deletion under way and wait for it, or the process may end with the private logs still there.
+  if (!_archiveDirectoryPath) return _archiveDeletions;
   const std::string directory = *_archiveDirectoryPath;
   _archiveDirectoryPath.reset();
-  return either<Unit, Unit>(
+  auto deletion = either<Unit, Unit>(
       runInBackground([directory] {
         if (fs::exists(directory)) fs::remove_all(directory);
       }),
@@ -141,6 +143,8 @@ Future<Unit> SupportEmailService::deleteLogsArchive() {
         return _safeLog("SupportEmailService: log archive cleanup failed (" + errorText(error) +
                         ").");
       });
+  _archiveDeletions = whenAll(std::vector<Future<Unit>>{_archiveDeletions, deletion});
+  return deletion;
 }
 
 Future<Unit> SupportEmailService::deleteStaleLogsArchives() {

@@ -8,6 +8,8 @@
 #include <gtkmm/label.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "app/bootstrap/preferences_store_opener.h"
 #include "app/my_app.h"
@@ -117,22 +119,71 @@ TEST_F(BootstrapApplicationTest, ClosingTheWindowDeletesTheSupportArchiveBeforeI
   registerPlugins();
   runToEnd(bootstrapApplication(*host_));
   auto& support = SupportEmailService::instance();
-  auto composed =
-      support.composeSupportEmail("It broke.", true, "Crash", SupportRequestType::bugReport);
-  ASSERT_TRUE(test::runMainLoopUntil([&] { return composed.isDone(); }));
-  ASSERT_TRUE(support.currentArchiveDirectory());
-  std::string archive = *support.currentArchiveDirectory();
-  ASSERT_TRUE(std::filesystem::exists(archive));
+  // The exit request alone, or after the window manager reported the close, which starts the
+  // deletion before the exit hook is asked (as the engine view asks it).
+  for (const bool closedByTheWindowManager : {false, true}) {
+    SCOPED_TRACE(closedByTheWindowManager ? "window closed" : "exit request");
+    auto composed =
+        support.composeSupportEmail("It broke.", true, "Crash", SupportRequestType::bugReport);
+    ASSERT_TRUE(test::runMainLoopUntil([&] { return composed.isDone(); }));
+    ASSERT_TRUE(support.currentArchiveDirectory());
+    std::string archive = *support.currentArchiveDirectory();
+    // A folder that takes a moment to delete, so that an exit that does not wait shows.
+    for (int i = 0; i < 2000; ++i) std::ofstream(archive + "/part-" + std::to_string(i)) << i;
 
-  std::optional<bool> mayExit;
-  bool archiveGoneWhenAnswered = false;
-  gate_.request([&](bool may) {
-    mayExit = may;
-    archiveGoneWhenAnswered = !std::filesystem::exists(archive);
-  });
-  ASSERT_TRUE(test::runMainLoopUntil([&] { return mayExit.has_value(); }));
-  EXPECT_TRUE(*mayExit);
-  EXPECT_TRUE(archiveGoneWhenAnswered);
+    if (closedByTheWindowManager) {
+      GdkEvent* event = gdk_event_new(GDK_DELETE);
+      event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window_)));
+      gboolean handled = FALSE;
+      g_signal_emit_by_name(window_, "delete-event", event, &handled);
+      gdk_event_free(event);
+      ASSERT_FALSE(support.currentArchiveDirectory()) << "the close started the deletion";
+    }
+    std::optional<bool> mayExit;
+    bool archiveGoneWhenAnswered = false;
+    gate_.request([&](bool may) {
+      mayExit = may;
+      archiveGoneWhenAnswered = !std::filesystem::exists(archive);
+    });
+    ASSERT_TRUE(test::runMainLoopUntil([&] { return mayExit.has_value(); }));
+    EXPECT_TRUE(*mayExit);
+    EXPECT_TRUE(archiveGoneWhenAnswered);
+  }
+}
+
+TEST_F(BootstrapApplicationTest, AnExitWaitsForTheCleanUpAtMostItsLimit) {
+  ManualScheduler scheduler;
+  struct Case {
+    const char* name;
+    bool cleanUpFinishes;  // before the limit
+  };
+  for (const Case c :
+       {Case{"clean-up done in time", true}, Case{"clean-up still running", false}}) {
+    SCOPED_TRACE(c.name);
+    Promise<Unit> cleanUp;
+    int limitPassed = 0;
+    AppExitListener listener(
+        *host_, [&] { return cleanUp.future(); }, kSupportArchiveExitWait,
+        [&] {
+          ++limitPassed;
+          return readyUnit();
+        },
+        scheduler);
+    std::optional<bool> mayExit;
+    gate_.request([&](bool may) { mayExit = may; });
+    scheduler.advance(kSupportArchiveExitWait - Millis(1));
+    EXPECT_FALSE(mayExit.has_value()) << "answered before the clean-up";
+    if (c.cleanUpFinishes) {
+      cleanUp.resolve(Unit{});
+    } else {
+      scheduler.advance(Millis(1));
+    }
+    EXPECT_EQ(mayExit, std::optional<bool>(true));
+    EXPECT_EQ(limitPassed, c.cleanUpFinishes ? 0 : 1);
+    EXPECT_EQ(scheduler.pendingTimers(), 0u);
+    cleanUp.resolve(Unit{});  // a late end changes nothing
+    EXPECT_EQ(limitPassed, c.cleanUpFinishes ? 0 : 1);
+  }
 }
 
 TEST_F(BootstrapApplicationTest, ThereIsAtMostOneExitHookAndDisposingTwiceIsHarmless) {

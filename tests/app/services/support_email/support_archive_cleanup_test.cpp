@@ -36,6 +36,23 @@ TEST_F(ArchiveCleanupTest, DeleteLogsArchiveRemovesThisRunsFolderOnce) {
   EXPECT_EQ(archiveFolders().size(), 1u);
 }
 
+TEST_F(ArchiveCleanupTest, ARequestWhileTheDeletionIsUnderWayWaitsForIt) {
+  // Closing the window starts the deletion; the exit hook asks again before it has finished.
+  test::writeFile(logsDir_ + "/velvarine.log", "log\n");
+  ASSERT_TRUE(compose(true).attachmentPath);
+  const std::string folder = *service_.currentArchiveDirectory();
+  auto first = service_.deleteLogsArchive();
+  auto second = service_.deleteLogsArchive();
+  EXPECT_FALSE(second.isDone());
+  std::optional<bool> goneWhenDone;
+  second.whenDone([&](const Future<Unit>&) { goneWhenDone = !fs::exists(folder); });
+  await(second);
+  EXPECT_EQ(goneWhenDone, true);
+  EXPECT_TRUE(first.isDone());
+  EXPECT_TRUE(service_.deleteLogsArchive().isDone()) << "nothing left to wait for";
+  EXPECT_THAT(logged_, IsEmpty());
+}
+
 TEST_F(ArchiveCleanupTest, StaleFoldersOlderThanADayGoWhileRecentAndOtherEntriesStay) {
   using std::chrono::hours;
   test::writeFile(logsDir_ + "/velvarine.log", "log\n");
