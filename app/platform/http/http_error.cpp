@@ -1,5 +1,7 @@
 #include "app/platform/http/http_error.h"
 
+#include <utility>
+
 namespace vv {
 
 namespace {
@@ -15,5 +17,9 @@ HttpException::HttpException(HttpErrorKind kind, const std::string& message, con
       message_(message),
       url_(url),
       phase_(phase) {}
+
+HttpRedirectRefused::HttpRedirectRefused(const std::string& message, std::string target,
+                                         const std::string& url)
+    : HttpException(HttpErrorKind::protocol, message, url), target_(std::move(target)) {}
 
 }  // namespace vv

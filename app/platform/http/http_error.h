@@ -1,7 +1,8 @@
 #pragma once
 // Errors of HTTP exchanges, classified the way callers react to them: the network could not be
 // reached (socket), the secure connection could not be established or verified (tls), nothing
-// arrived in time (timeout), the server spoke HTTP badly (protocol), the request was aborted.
+// arrived in time (timeout), the server spoke HTTP badly or sent us where we may not go (protocol),
+// the request was aborted.
 
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,20 @@ class HttpException : public std::runtime_error {
   std::string message_;
   std::string url_;
   HttpTimeoutPhase phase_;
+};
+
+// A redirect the address rules refuse (plain HTTP away from this machine, another scheme, an
+// address that does not resolve). A protocol error: the secure connection itself was sound.
+class HttpRedirectRefused : public HttpException {
+ public:
+  // `target` names the refused hop by scheme and host only: its path and query may carry what a
+  // log must not keep. `url` is the address that answered with the redirect.
+  HttpRedirectRefused(const std::string& message, std::string target, const std::string& url);
+
+  const std::string& target() const { return target_; }
+
+ private:
+  std::string target_;
 };
 
 // A time-out with the caller's own wording ("PDF request timed out.").

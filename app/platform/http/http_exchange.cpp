@@ -144,7 +144,13 @@ class HttpExchange::Transfer {
     auto* self = static_cast<Transfer*>(user);
     const std::string url = self->effectiveUrl();
     if (auto violation = urlPolicyViolation(url)) {
-      self->refuse(*violation, url);
+      long hops = 0;
+      curl_easy_getinfo(self->easy_, CURLINFO_REDIRECT_COUNT, &hops);
+      if (hops > 0) {
+        self->refuseRedirect(url, self->x_.request_.url);
+      } else {
+        self->refuse(*violation, url);
+      }
       return CURL_PREREQFUNC_ABORT;
     }
     return CURL_PREREQFUNC_OK;
@@ -181,8 +187,7 @@ class HttpExchange::Transfer {
       // A hop curl is about to follow: refuse it before it connects anywhere.
       const std::string base = effectiveUrl();
       auto target = resolveUrlReference(base, *location_);
-      if (!target) return refuse("Redirect to an unusable address: " + *location_, base);
-      if (auto violation = urlPolicyViolation(*target)) return refuse(*violation, base);
+      if (!target || urlPolicyViolation(*target)) return refuseRedirect(target, base);
       return true;
     }
     return deliverHead(static_cast<int>(status));
@@ -221,8 +226,23 @@ class HttpExchange::Transfer {
     return length;
   }
 
+  // The first address breaks the rules: refused as the client refuses it before starting.
   bool refuse(const std::string& reason, const std::string& url) {
     if (!error_) error_ = std::make_exception_ptr(HttpException(HttpErrorKind::tls, reason, url));
+    return false;
+  }
+
+  // A redirect from `from` to `target` (none: it did not resolve) breaks the rules. The target is
+  // named by scheme and host only.
+  bool refuseRedirect(const std::optional<std::string>& target, const std::string& from) {
+    std::string named = target ? urlSchemeAndHost(*target) : std::string();
+    if (named.empty()) named = "an unusable address";
+    if (!error_) {
+      error_ = std::make_exception_ptr(
+          HttpRedirectRefused("Refused redirect to " + named +
+                                  ": only HTTPS, or plain HTTP to this machine, is followed",
+                              named, from));
+    }
     return false;
   }
 

@@ -74,6 +74,11 @@ std::optional<UrlParts> parseUrlParts(const std::string& url) {
   return UrlParts{lower(*scheme), lower(*host)};
 }
 
+std::string urlSchemeAndHost(const std::string& url) {
+  auto parts = parseUrlParts(url);
+  return parts ? parts->scheme + "://" + parts->host : std::string();
+}
+
 std::optional<std::string> urlPolicyViolation(const std::string& url) {
   auto parts = parseUrlParts(url);
   if (!parts) return "Not a valid address: " + url;

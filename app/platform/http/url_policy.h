@@ -20,6 +20,10 @@ struct UrlParts {
 };
 std::optional<UrlParts> parseUrlParts(const std::string& url);
 
+// "scheme://host" of an absolute address, without port, path, query or fragment: how an address
+// is named where what it carries must not be kept. Empty when it does not parse.
+std::string urlSchemeAndHost(const std::string& url);
+
 // Why `url` may not be fetched, or none when it may: https anywhere, http only to loopback hosts.
 std::optional<std::string> urlPolicyViolation(const std::string& url);
 

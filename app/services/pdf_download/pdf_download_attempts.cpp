@@ -149,6 +149,7 @@ std::exception_ptr PdfDownloadService::_convertAttemptError(std::exception_ptr e
       }
       case HttpErrorKind::socket:
       case HttpErrorKind::protocol:
+        logRefusedRedirect(e);
         logPdfDownloadError("download failed: " + errorText(error));
         return raise(_config.downloadFailedMessage, PdfDownloadFailure::noConnection);
       case HttpErrorKind::tls:

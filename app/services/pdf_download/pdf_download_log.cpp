@@ -1,5 +1,6 @@
 #include "app/services/pdf_download/pdf_download_log.h"
 
+#include "app/platform/http/http_error.h"
 #include "app/services/log/debug_print.h"
 
 namespace vv {
@@ -10,6 +11,12 @@ void logPdfDownloadEvent(const std::string& text) {
 
 void logPdfDownloadError(const std::string& text) {
   debugPrint("[PdfDownload] PdfDownload error: " + text);
+}
+
+void logRefusedRedirect(const HttpException& error) {
+  if (const auto* refused = dynamic_cast<const HttpRedirectRefused*>(&error)) {
+    logPdfDownloadError("redirect refused: " + refused->target());
+  }
 }
 
 }  // namespace vv

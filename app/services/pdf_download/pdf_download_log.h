@@ -5,9 +5,14 @@
 
 namespace vv {
 
+class HttpException;
+
 // "[PdfDownload] " + text
 void logPdfDownloadEvent(const std::string& text);
 // "[PdfDownload] PdfDownload error: " + text
 void logPdfDownloadError(const std::string& text);
+// When `error` is a refused redirect, logs the hop it refused by scheme and host only:
+// "redirect refused: http://host". Other errors log nothing.
+void logRefusedRedirect(const HttpException& error);
 
 }  // namespace vv

@@ -191,6 +191,7 @@ void PdfDownloadService::_reportFailure(std::exception_ptr error) {
         break;
       case HttpErrorKind::socket:
       case HttpErrorKind::protocol:
+        logRefusedRedirect(e);
         logPdfDownloadError("connection failed: " + text);
         changes.setErrorMessage(_config.downloadFailedMessage)
             .setFailure(PdfDownloadFailure::noConnection);

@@ -192,14 +192,15 @@ TEST_F(HttpClientTest, RedirectsLeaveHttpsOnlyForThisMachine) {
   plain.getContent("/book.pdf", "%PDF-plain", "application/pdf");
   struct Case {
     std::string location;
-    bool allowed;
+    std::string refused;  // the refused hop as named in the error; empty: followed
   };
   const std::vector<Case> cases = {
-      {"http://downloads.velvarine.example/book.pdf", false},
-      {"http://10.0.0.7/book.pdf", false},
-      {"ftp://127.0.0.1/book.pdf", false},
-      {plain.url("/book.pdf"), true},
-      {"http://localhost:" + std::to_string(plain.port()) + "/book.pdf", true},
+      {"http://downloads.velvarine.example/book.pdf?token=s3cret",
+       "http://downloads.velvarine.example"},
+      {"http://10.0.0.7:8080/book.pdf?token=s3cret", "http://10.0.0.7"},
+      {"ftp://127.0.0.1/book.pdf", "ftp://127.0.0.1"},
+      {plain.url("/book.pdf"), ""},
+      {"http://localhost:" + std::to_string(plain.port()) + "/book.pdf", ""},
   };
   std::string location;
   secure.get("/redirect", [&](const httplib::Request&, httplib::Response& res) {
@@ -212,13 +213,24 @@ TEST_F(HttpClientTest, RedirectsLeaveHttpsOnlyForThisMachine) {
     auto sink = std::make_shared<RecordingSink>();
     auto exchange = client.send(get(secure.url("/redirect")), sink);
     finish(exchange);
-    if (c.allowed) {
+    if (c.refused.empty()) {
       ASSERT_FALSE(exchange->completion().hasError()) << errorText(exchange->completion().error());
       EXPECT_EQ(sink->body, "%PDF-plain");
-    } else {
-      ASSERT_TRUE(exchange->completion().hasError());
-      EXPECT_EQ(kindOf(exchange->completion().error()), HttpErrorKind::tls);
-      EXPECT_FALSE(sink->head.has_value());
+      continue;
+    }
+    ASSERT_TRUE(exchange->completion().hasError());
+    EXPECT_FALSE(sink->head.has_value());
+    // The server broke the address rules, not the secure connection: a protocol error that names
+    // the refused hop without its path or query.
+    try {
+      std::rethrow_exception(exchange->completion().error());
+    } catch (const HttpRedirectRefused& e) {
+      EXPECT_EQ(e.kind(), HttpErrorKind::protocol);
+      EXPECT_EQ(e.target(), c.refused);
+      EXPECT_EQ(e.url(), secure.url("/redirect"));
+      EXPECT_EQ(std::string(e.what()).find("s3cret"), std::string::npos) << e.what();
+    } catch (...) {
+      ADD_FAILURE() << "not a refused redirect: " << errorText(std::current_exception());
     }
   }
 }

@@ -41,6 +41,19 @@ TEST(UrlPolicyTest, HttpsEverywherePlainHttpOnlyToThisMachine) {
   }
 }
 
+TEST(UrlPolicyTest, NamesAnAddressByItsSchemeAndHostOnly) {
+  struct Case {
+    const char* url;
+    const char* named;
+  };
+  for (const Case c : {Case{"HTTP://Downloads.Velvarine.Example:8080/book.pdf?token=s3cret#page=2",
+                            "http://downloads.velvarine.example"},
+                       Case{"https://user:password@cdn.example/x", "https://cdn.example"},
+                       Case{"http://[::1]:9/x?y=1", "http://[::1]"}, Case{"not an address", ""}}) {
+    EXPECT_EQ(urlSchemeAndHost(c.url), c.named) << c.url;
+  }
+}
+
 TEST(UrlPolicyTest, ResolvesRedirectReferences) {
   const std::string base = "https://host.example/documents/book.pdf?v=1";
   EXPECT_EQ(resolveUrlReference(base, "/other.pdf"), "https://host.example/other.pdf");

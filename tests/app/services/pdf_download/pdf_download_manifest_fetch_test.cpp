@@ -198,5 +198,45 @@ TEST_F(PdfManifestFetchTest, CertificatesAreVerified) {
   }
 }
 
+TEST_F(PdfManifestFetchTest, ARedirectAwayFromHttpsIsARefusedProtocolFailure) {
+  testing::TestCertificate certificate;
+  testing::LoopbackServer secure(certificate);
+  std::string location;
+  secure.get("/moved.json", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(location, 301);
+  });
+  struct Case {
+    std::string location;
+    std::string refusedHop;
+  };
+  int pem = 0;
+  for (const auto& c :
+       {Case{"http://downloads.velvarine.example/latest.json?token=s3cret",
+             "http://downloads.velvarine.example"},
+        Case{"http://192.0.2.10:8080/documents/manifest.json?token=s3cret", "http://192.0.2.10"}}) {
+    SCOPED_TRACE(c.location);
+    logs.clear();
+    location = c.location;
+    auto config = PdfDocumentConfig::handbook(secure.baseUrl());
+    config.manifestUrl = secure.url("/moved.json");
+    auto remote = serviceFor(config);
+    HttpClientOptions options;
+    options.caFile = certificate.writePem(dir.file("ca-" + std::to_string(++pem) + ".pem"));
+    remote->httpClientFactory = [options, this] {
+      return std::make_unique<HttpClient>(options, scheduler);
+    };
+    refreshOther(*remote);
+    expectCacheKept(*remote);
+    EXPECT_EQ(remote->snapshot().failure, PdfDownloadFailure::noConnection);
+    EXPECT_EQ(remote->snapshot().errorMessage,
+              "The Orvalis Handbook download failed. Please retry.");
+    const auto errors = errorLines();
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0], "[PdfDownload] PdfDownload error: redirect refused: " + c.refusedHop);
+    EXPECT_EQ(errors[1].rfind("[PdfDownload] PdfDownload error: connection failed: ", 0), 0u);
+    EXPECT_EQ(errors[1].find("s3cret"), std::string::npos) << errors[1];
+  }
+}
+
 }  // namespace
 }  // namespace vv

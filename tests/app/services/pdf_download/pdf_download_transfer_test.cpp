@@ -180,7 +180,8 @@ TEST_F(PdfDownloadTransferTest, ARedirectToPlainHttpIsRefused) {
   testing::BookHost secureHost(secure);
   const auto manifest = secureHost.publish(bookBytes(40000), "1");
   secure.get("/moved.pdf", [](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect("http://downloads.velvarine.example/documents/the-orvalis-handbook.pdf", 302);
+    res.set_redirect(
+        "http://downloads.velvarine.example/documents/the-orvalis-handbook.pdf?token=s3cret", 302);
   });
   auto config = PdfDocumentConfig::handbook(secure.baseUrl());
   config.pdfUrl = secure.url("/moved.pdf");
@@ -192,9 +193,17 @@ TEST_F(PdfDownloadTransferTest, ARedirectToPlainHttpIsRefused) {
   };
   refresh();
   EXPECT_EQ(secure.requestCount("/moved.pdf"), 3);
-  EXPECT_EQ(remote.snapshot().failure, PdfDownloadFailure::certificate);
+  // The server sent us where we may not go: a protocol failure, not a certificate problem.
+  EXPECT_EQ(remote.snapshot().failure, PdfDownloadFailure::noConnection);
   EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: download failed: ").size(),
             3u);
+  EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: redirect refused: "),
+            std::vector<std::string>(3,
+                                     "[PdfDownload] PdfDownload error: redirect refused: "
+                                     "http://downloads.velvarine.example"));
+  for (const auto& line : logs.linesStartingWith("[PdfDownload]")) {
+    EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+  }
   expectThreeFailedAttempts("The Orvalis Handbook download failed. Please retry.");
 }
 
