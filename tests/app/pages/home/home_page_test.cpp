@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 
+#include <array>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/platform/toolkit_errors.h"
 #include "app/toolkit/gtk_test_support.h"
 
 namespace vv {
@@ -31,11 +37,21 @@ TEST_F(HomePageTest, ShowsThePendingVersionUntilThePackageInformationArrives) {
 
 TEST_F(HomePageTest, AnswerAfterThePageIsGoneIsIgnored) {
   Promise<PackageInfo> info;
-  {
-    HomePage page([&] { return info.future(); });
-  }
+  // The page lives in storage the test keeps after the page is gone, so that anything a late
+  // answer wrote into it (the version, a redraw request) would show.
+  alignas(HomePage) std::array<unsigned char, sizeof(HomePage)> storage{};
+  auto* page = new (storage.data()) HomePage([&] { return info.future(); });
+  page->~HomePage();
+  const auto gone = storage;
+
+  std::vector<std::string> toolkitErrors;
+  auto previous = setToolkitErrorHandler(
+      [&](const ToolkitError& error) { toolkitErrors.push_back(error.description); });
   info.resolve(PackageInfo{"Velvarine", "1.0.0", "7"});
-  SUCCEED();
+  setToolkitErrorHandler(previous);
+
+  EXPECT_TRUE(storage == gone) << "the late answer wrote into the page that is gone";
+  EXPECT_EQ(toolkitErrors, std::vector<std::string>{}) << "the late answer reached the toolkit";
 }
 
 TEST_F(HomePageTest, FindsItsImagesAndDrawsThem) {
