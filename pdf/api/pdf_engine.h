@@ -2,6 +2,7 @@
 // The PDF engine's entry point: one-time start-up and opening documents.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,11 @@ struct PdfEngineOptions {
   std::size_t recycledPixelBytes = 32u << 20;
 };
 
+// Told, on the engine's worker, how many bytes of the file have been read while a document opens:
+// each byte counts once however often it is read again. Called at most every 50 ms while reading
+// and once more when the open ends, so the last call has the final amount.
+using PdfOpenProgress = std::function<void(int64_t bytesRead)>;
+
 struct PdfOpenResult {
   std::shared_ptr<PdfDocument> document;  // set on success
   std::optional<PdfOpenError> error;      // set on failure
@@ -39,11 +45,13 @@ class PdfEngine {
 
   // Opens a PDF file and reads its page sizes. Blocking (a damaged file is repaired, which reads it
   // all): use a worker or openAsync. Throws PdfOpenError.
-  static std::shared_ptr<PdfDocument> open(const std::string& path);
-  // The same on an engine worker; the callback runs there, exactly once (before initialisation it
-  // runs at once on the calling thread, reporting engineUnavailable).
+  static std::shared_ptr<PdfDocument> open(const std::string& path,
+                                           PdfOpenProgress progress = nullptr);
+  // The same on an engine worker; the callback runs there, exactly once, after the last progress
+  // (before initialisation it runs at once on the calling thread, reporting engineUnavailable).
   static PdfJobHandle openAsync(const std::string& path,
-                                std::function<void(PdfOpenResult)> callback);
+                                std::function<void(PdfOpenResult)> callback,
+                                PdfOpenProgress progress = nullptr);
 };
 
 }  // namespace vv

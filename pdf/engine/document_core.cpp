@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pdf/api/pdf_open_error.h"
+#include "pdf/engine/counting_file_stream.h"
 #include "pdf/engine/destination_conversion.h"
 #include "pdf/engine/mupdf_calls.h"
 #include "pdf/engine/page_text_assembler.h"
@@ -54,12 +55,29 @@ bool isValidRequest(const PdfRenderRequest& r) {
 }  // namespace
 
 std::shared_ptr<DocumentCore> DocumentCore::open(const std::string& path, int displayListCapacity,
-                                                 std::shared_ptr<PixelBufferPool> pixels) {
+                                                 std::shared_ptr<PixelBufferPool> pixels,
+                                                 PdfOpenProgress progress) {
+  // The last report comes when the open ends, whichever way.
+  auto reads = progress ? std::make_shared<ReadProgress>(std::move(progress)) : nullptr;
+  struct Finish {
+    ReadProgress* reads;
+    ~Finish() {
+      if (reads) reads->finish();
+    }
+  } finish{reads.get()};
+
   if (auto error = checkPdfFile(path)) throw *error;
   fz_context* ctx = contextForOpen(path);
 
   CallError error;
-  DocumentPtr document(openPdfDocument(ctx, path.c_str(), &error));
+  DocumentPtr document;
+  if (reads) {
+    StreamPtr stream(openCountingFileStream(ctx, path.c_str(), reads, &error));
+    if (!stream) throw makeOpenError(PdfOpenFailure::damaged, path, error.message);
+    document.reset(openPdfDocumentFromStream(ctx, stream.get(), &error));
+  } else {
+    document.reset(openPdfDocument(ctx, path.c_str(), &error));
+  }
   if (!document) throw makeOpenError(PdfOpenFailure::damaged, path, error.message);
 
   int locked = needsPassword(ctx, document.get(), &error);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pdf/api/geometry.h"
+#include "pdf/api/pdf_engine.h"
 #include "pdf/api/pdf_link.h"
 #include "pdf/api/pdf_outline_node.h"
 #include "pdf/api/pdf_page_text.h"
@@ -29,9 +30,11 @@ namespace vv::mupdf {
 class DocumentCore {
  public:
   // Throws PdfOpenError.
-  // Rendered images take their pixels from `pixels` when given.
+  // Rendered images take their pixels from `pixels` when given; `progress` hears of the bytes
+  // read until the open ends.
   static std::shared_ptr<DocumentCore> open(const std::string& path, int displayListCapacity,
-                                            std::shared_ptr<PixelBufferPool> pixels = nullptr);
+                                            std::shared_ptr<PixelBufferPool> pixels = nullptr,
+                                            PdfOpenProgress progress = nullptr);
   ~DocumentCore();
 
   const std::string& path() const { return path_; }

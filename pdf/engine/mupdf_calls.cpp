@@ -27,6 +27,34 @@ fz_document* openPdfDocument(fz_context* ctx, const char* path, CallError* error
   return &doc->super;
 }
 
+fz_document* openPdfDocumentFromStream(fz_context* ctx, fz_stream* stream, CallError* error) {
+  pdf_document* doc = nullptr;
+  fz_var(doc);
+  fz_try(ctx) {
+    doc = pdf_open_document_with_stream(ctx, stream);
+  }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return nullptr;
+  }
+  return &doc->super;
+}
+
+fz_stream* newStream(fz_context* ctx, void* state, fz_stream_next_fn* next, fz_stream_seek_fn* seek,
+                     fz_stream_drop_fn* drop, CallError* error) {
+  fz_stream* stream = nullptr;
+  fz_var(stream);
+  fz_try(ctx) {
+    stream = fz_new_stream(ctx, state, next, drop);
+  }
+  fz_catch(ctx) {
+    capture(ctx, error);
+    return nullptr;
+  }
+  stream->seek = seek;
+  return stream;
+}
+
 int needsPassword(fz_context* ctx, fz_document* doc, CallError* error) {
   int result = -1;
   fz_var(result);

@@ -18,6 +18,13 @@ struct CallError {
 
 // Opens a PDF file (whatever its name). Null on failure.
 fz_document* openPdfDocument(fz_context* ctx, const char* path, CallError* error);
+// Opens a PDF document read from `stream`; the document takes its own reference to it. Null on
+// failure.
+fz_document* openPdfDocumentFromStream(fz_context* ctx, fz_stream* stream, CallError* error);
+// A stream with the given functions over `state`. Null on failure, and `drop` has then released
+// the state.
+fz_stream* newStream(fz_context* ctx, void* state, fz_stream_next_fn* next, fz_stream_seek_fn* seek,
+                     fz_stream_drop_fn* drop, CallError* error);
 // 1 when a password is needed, 0 when not, -1 on failure.
 int needsPassword(fz_context* ctx, fz_document* doc, CallError* error);
 // The number of pages, or -1 on failure.

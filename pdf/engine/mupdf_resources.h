@@ -16,6 +16,7 @@ struct Dropper {
 };
 
 using DocumentPtr = std::unique_ptr<fz_document, Dropper<fz_document, fz_drop_document>>;
+using StreamPtr = std::unique_ptr<fz_stream, Dropper<fz_stream, fz_drop_stream>>;
 using PagePtr = std::unique_ptr<fz_page, Dropper<fz_page, fz_drop_page>>;
 using DisplayListPtr =
     std::unique_ptr<fz_display_list, Dropper<fz_display_list, fz_drop_display_list>>;

@@ -51,14 +51,16 @@ bool PdfEngine::isInitialized() {
   return gRuntime.load() != nullptr;
 }
 
-std::shared_ptr<PdfDocument> PdfEngine::open(const std::string& path) {
+std::shared_ptr<PdfDocument> PdfEngine::open(const std::string& path, PdfOpenProgress progress) {
   EngineRuntime& r = runtime(path);
-  auto core = mupdf::DocumentCore::open(path, r.displayListsPerDocument, r.pixels);
+  auto core =
+      mupdf::DocumentCore::open(path, r.displayListsPerDocument, r.pixels, std::move(progress));
   return std::make_shared<mupdf::MupdfDocument>(std::move(core), r.pool);
 }
 
 PdfJobHandle PdfEngine::openAsync(const std::string& path,
-                                  std::function<void(PdfOpenResult)> callback) {
+                                  std::function<void(PdfOpenResult)> callback,
+                                  PdfOpenProgress progress) {
   EngineRuntime* r = gRuntime.load();
   if (!r) {
     PdfOpenResult result;
@@ -67,10 +69,10 @@ PdfJobHandle PdfEngine::openAsync(const std::string& path,
     return {};
   }
   auto deliver = std::make_shared<std::function<void(PdfOpenResult)>>(std::move(callback));
-  auto run = [path, deliver](JobToken&) {
+  auto run = [path, deliver, progress = std::move(progress)](JobToken&) {
     PdfOpenResult result;
     try {
-      result.document = open(path);
+      result.document = open(path, progress);
     } catch (const PdfOpenError& e) {
       result.error = e;
     } catch (const std::exception& e) {

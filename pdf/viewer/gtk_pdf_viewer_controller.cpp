@@ -28,7 +28,9 @@ void GtkPdfViewerController::detach(PdfViewer* viewer) {
   notifyListeners();
 }
 
-bool GtkPdfViewerController::isReady() const { return viewer_ && viewer_->isReady(); }
+bool GtkPdfViewerController::isReady() const {
+  return viewer_ && viewer_->isReady();
+}
 
 std::optional<int> GtkPdfViewerController::pageNumber() const {
   return viewer_ ? viewer_->pageNumber() : std::nullopt;
@@ -64,6 +66,10 @@ double GtkPdfViewerController::currentZoom() const {
 
 PdfPageAnchor GtkPdfViewerController::pageAnchorStart() const {
   return viewer_ ? viewer_->params().pageAnchor : PdfPageAnchor::top;
+}
+
+double GtkPdfViewerController::coverScale() const {
+  return isReady() ? viewer_->viewport().coverScale() : PdfViewerController::coverScale();
 }
 
 std::vector<double> GtkPdfViewerController::zoomSteps() const {

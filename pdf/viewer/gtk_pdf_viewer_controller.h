@@ -33,6 +33,8 @@ class GtkPdfViewerController final : public PdfViewerController {
   double currentZoom() const override;
   PdfPageAnchor pageAnchorStart() const override;
   std::vector<double> zoomSteps() const override;
+  // The viewer's own: the room its page shadows need around the document counts in.
+  double coverScale() const override;
 
   Future<Unit> setZoom(Point documentCenter, double zoom) override;
   Future<bool> goToPage(int pageNumber) override;

@@ -40,14 +40,17 @@ PdfViewer::PdfViewer(std::string filePath, PdfViewerParams params,
                .motion = [this](GdkEventMotion* e) { return input_.motion(*e); },
                .scroll = [this](GdkEventScroll* e) { return input_.scroll(*e); },
                .key = [this](GdkEventKey* e) { return input_.keyPress(*e); },
+               .keyRelease = [this](GdkEventKey* e) { return input_.keyRelease(*e); },
                .leave = [this] { input_.leave(); },
                .unmapped =
                    [this] {
+                     fling_.stop();
                      // Nothing is drawn while unmapped: nobody should wait for a frame.
                      framePending_ = false;
                      auto waiters = std::move(frameWaiters_);
                      for (auto& waiter : waiters) waiter.resolve(Unit{});
                    },
+               .focusChanged = [this] { canvas_.queue_draw(); },
                .pinchBegin = [this] { input_.pinchBegin(); },
                .pinch =
                    [this](double scale, double x, double y) {
@@ -56,9 +59,16 @@ PdfViewer::PdfViewer(std::string filePath, PdfViewerParams params,
       renderer_(dispatcher_.poster(), params_.maxImageBytesCachedOnMemory,
                 params_.sharedImageBudget, [this] { canvas_.queue_draw(); }),
       resources_(dispatcher_.poster(), [this] { resourcesArrived(); }),
-      input_(*this) {
+      input_(*this),
+      fling_(canvas_, [this](double dx, double dy) {
+        if (!ready_) return false;
+        const Point before = viewport_.origin();
+        scrollView(dx, dy);
+        return viewport_.origin() != before;
+      }) {
   add(canvas_);
   canvas_.show();
+  viewport_.setInsets(pdfPageShadowReach(params_.pageShadow));
   controller_->attach(this);
   renderer_.setActive(params_.renderingActive);
   if (params_.renderingActive) startLoading();
@@ -66,6 +76,7 @@ PdfViewer::PdfViewer(std::string filePath, PdfViewerParams params,
 
 PdfViewer::~PdfViewer() {
   *alive_ = false;
+  fling_.stop();
   openJob_.cancel();
   for (auto& waiter : frameWaiters_) waiter.resolve(Unit{});
   frameWaiters_.clear();
@@ -85,6 +96,7 @@ void PdfViewer::controllerGone() {
 void PdfViewer::setParams(PdfViewerParams params) {
   const bool wasActive = params_.renderingActive;
   params_ = std::move(params);
+  viewport_.setInsets(pdfPageShadowReach(params_.pageShadow));
   renderer_.setLimits(params_.maxImageBytesCachedOnMemory, params_.sharedImageBudget);
   if (document_) relayout();
   if (wasActive != params_.renderingActive) setRenderingActive(params_.renderingActive);
@@ -104,23 +116,43 @@ void PdfViewer::startLoading() {
   load_ = Load::loading;
   std::error_code error;
   const auto size = std::filesystem::file_size(filePath_, error);
-  const std::optional<int64_t> total =
-      error ? std::nullopt : std::optional<int64_t>(static_cast<int64_t>(size));
-  showBanner(params_.loadingBannerBuilder ? params_.loadingBannerBuilder(0, total)
-                                          : defaultPdfLoadingBanner(0, total));
+  fileSize_ = error ? std::nullopt : std::optional<int64_t>(static_cast<int64_t>(size));
+  bytesShown_ = 0;
+  showBanner(params_.loadingBannerBuilder ? params_.loadingBannerBuilder(0, fileSize_)
+                                          : defaultPdfLoadingBanner(0, fileSize_));
   std::weak_ptr<bool> alive = alive_;
   auto post = dispatcher_.poster();
-  try {
-    openJob_ = PdfEngine::openAsync(filePath_, [post, alive, this](PdfOpenResult result) {
-      post([alive, this, result = std::move(result)]() mutable {
-        if (auto live = alive.lock(); live && *live) opened(std::move(result));
-      });
+  // Progress and the result come through the same queue: the banner shows the final amount
+  // before the document replaces it.
+  auto progress = [post, alive, this](int64_t bytesRead) {
+    post([alive, this, bytesRead] {
+      if (auto live = alive.lock(); live && *live) loadingProgressed(bytesRead);
     });
+  };
+  try {
+    openJob_ = PdfEngine::openAsync(
+        filePath_,
+        [post, alive, this](PdfOpenResult result) {
+          post([alive, this, result = std::move(result)]() mutable {
+            if (auto live = alive.lock(); live && *live) opened(std::move(result));
+          });
+        },
+        progress);
   } catch (const std::exception&) {
     PdfOpenResult failed;
     failed.error = PdfOpenError(PdfOpenFailure::engineUnavailable, filePath_,
                                 "The PDF engine is not available to open " + filePath_ + ".");
     opened(std::move(failed));
+  }
+}
+
+void PdfViewer::loadingProgressed(int64_t bytesRead) {
+  if (load_ != Load::loading || !banner_ || bytesRead == bytesShown_) return;
+  bytesShown_ = bytesRead;
+  if (auto* view = dynamic_cast<PdfLoadingProgressView*>(banner_)) {
+    view->setLoadingProgress(bytesRead, fileSize_);
+  } else if (params_.loadingBannerBuilder) {
+    showBanner(params_.loadingBannerBuilder(bytesRead, fileSize_));
   }
 }
 
@@ -164,6 +196,8 @@ void PdfViewer::showBanner(Gtk::Widget* banner) {
   if (!banner) return;
   banner_ = banner;
   add_overlay(*banner_);
+  // A banner takes only the input its own widgets use (a selectable path, say).
+  set_overlay_pass_through(*banner_, true);
   banner_->show();
 }
 
@@ -252,6 +286,8 @@ double PdfViewer::inputMinZoom() const {
 
 Future<Unit> PdfViewer::setZoom(Point documentCenter, double zoom) {
   if (!ready_) return readyUnit();
+  // A move of the program's ends a glide: the view goes where it was sent.
+  fling_.stop();
   viewport_.centerOn(documentCenter, zoom);
   changed();
   return readyUnit();
@@ -263,6 +299,7 @@ Future<bool> PdfViewer::goToPage(int pageNumber) {
     return Future<bool>::failed(std::make_exception_ptr(
         std::out_of_range("Page " + std::to_string(pageNumber) + " is outside the document.")));
   }
+  fling_.stop();
   const Rect& r = viewport_.layout().pageRects[pageNumber - 1];
   const double zoom = viewport_.zoom();
   const Point before = viewport_.origin();
@@ -281,6 +318,7 @@ Future<bool> PdfViewer::goToDest(const PdfDestination& destination) {
     return Future<bool>::failed(std::make_exception_ptr(
         std::out_of_range("Page " + std::to_string(n) + " is outside the document.")));
   }
+  fling_.stop();
   const double zoom = viewport_.zoom();
   const Point before = viewport_.origin();
   const PdfViewTarget target =
@@ -302,6 +340,11 @@ void PdfViewer::zoomAtViewPoint(Point viewPoint, double zoom) {
   if (!ready_) return;
   viewport_.zoomAbout(viewport_.viewToDocument(viewPoint), viewPoint, zoom);
   changed();
+}
+
+void PdfViewer::startFling(Point pointerVelocity) {
+  if (!ready_ || !params_.panEnabled) return;
+  fling_.start(params_.flingFrictionCoefficient, pointerVelocity);
 }
 
 void PdfViewer::scrollToEdge(bool end) {
@@ -387,12 +430,24 @@ void PdfViewer::setCursor(const char* name) {
 
 // ---- drawing
 
+void PdfViewer::paintFocusRing(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const auto& c = params_.focusColor;
+  const double w = canvas_.get_allocated_width(), h = canvas_.get_allocated_height();
+  cr->save();
+  cr->set_source_rgba(c.red, c.green, c.blue, c.alpha);
+  cr->set_line_width(kFocusRingWidth);
+  cr->rectangle(kFocusRingWidth / 2, kFocusRingWidth / 2, w - kFocusRingWidth, h - kFocusRingWidth);
+  cr->stroke();
+  cr->restore();
+}
+
 void PdfViewer::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const auto start = std::chrono::steady_clock::now();
   const double scale = deviceScale();
   renderer_.plan(viewport_, scale, params_.horizontalCacheExtent, params_.verticalCacheExtent);
   const bool sharp = paintPdfViewer(
       cr, {viewport_, pageSizes_, scale, params_, renderer_, resources_, selection_});
+  if (canvas_.has_focus()) paintFocusRing(cr);
   framePending_ = false;
   auto waiters = std::move(frameWaiters_);
   frameWaiters_.clear();

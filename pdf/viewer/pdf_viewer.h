@@ -4,9 +4,11 @@
 // It opens the file on the engine's workers once rendering is active, lays the pages out (the
 // standard single column or the host's layout hook), renders them in tiles at zoom × the
 // window's scale factor, and shows a preview scaled from a smaller image while sharp tiles
-// render. Images stay within the viewer's own limit and the shared budget. Input: drag to pan
-// (or select text when the drag starts on a character), wheel and arrow keys to scroll,
-// Ctrl+wheel and pinch to zoom about the pointer, Ctrl+A and Ctrl+C for the page's text.
+// render. Images stay within the viewer's own limit and the shared budget. Input (ViewerInput):
+// drag to pan and fling, Shift+drag or double and triple clicks to select text, wheel and keys to
+// scroll, Ctrl+wheel and pinch to zoom about the pointer, Ctrl+A and Ctrl+C for the page's text;
+// a click gives the viewer the keyboard, and a ring inside its edges shows that it has it. While
+// the document opens, the loading banner follows the bytes read.
 //
 //   PdfViewerParams params;
 //   params.onLinkTap = [](const PdfLink& link) { ... };
@@ -27,6 +29,7 @@
 #include "app/platform/async.h"
 #include "pdf/api/pdf_document.h"
 #include "pdf/api/pdf_engine.h"
+#include "pdf/viewer/input/fling_animation.h"
 #include "pdf/viewer/input/viewer_input.h"
 #include "pdf/viewer/layout/viewport.h"
 #include "pdf/viewer/page/page_resources.h"
@@ -75,9 +78,16 @@ class PdfViewer : public Gtk::Overlay, private ViewerInputHost {
   // Paints again (the host's page paint callbacks have something new).
   void repaint();
 
+  bool isFlinging() const { return fling_.isRunning(); }
+
   const PdfTextSelection& textSelection() const { return selection_; }
   // The selected text in UTF-8.
   std::string selectedText() const;
+  // Whether a page's text (from 0) has arrived; hovering a page loads it.
+  bool hasPageText(int page) const { return resources_.loadedText(page) != nullptr; }
+  // The pointer's cursor name over the view ("pointer", "text", "grabbing"), empty for the
+  // default.
+  const std::string& cursorName() const { return cursor_; }
   void selectAllOfCurrentPage() override;
   void copySelection() override;
 
@@ -97,18 +107,23 @@ class PdfViewer : public Gtk::Overlay, private ViewerInputHost {
   sigc::signal<void()>& signalChanged() { return changed_; }
   Gtk::Widget& canvas() { return canvas_; }
 
+  // Logical pixels of the ring shown while the viewer has the keyboard.
+  static constexpr double kFocusRingWidth = 2;
+
  private:
   friend class GtkPdfViewerController;
   void controllerGone();
 
   void startLoading();
   void opened(PdfOpenResult result);
+  void loadingProgressed(int64_t bytesRead);
   void showBanner(Gtk::Widget* banner);
   void relayout();
   void viewResized();
   void checkReady();
   void changed();
   void draw(const Cairo::RefPtr<Cairo::Context>& cr);
+  void paintFocusRing(const Cairo::RefPtr<Cairo::Context>& cr);
   void resourcesArrived();
 
   // ViewerInputHost
@@ -120,6 +135,8 @@ class PdfViewer : public Gtk::Overlay, private ViewerInputHost {
   void scrollView(double dx, double dy) override;
   void zoomAtViewPoint(Point viewPoint, double zoom) override;
   void scrollToEdge(bool end) override;
+  void startFling(Point pointerVelocity) override;
+  void stopFling() override { fling_.stop(); }
   std::optional<std::pair<int, Point>> pageSpaceAt(Point viewPoint) const override;
   const std::vector<PdfLink>* linksOf(int page) override { return resources_.links(page); }
   const PdfPageText* textOf(int page) override { return resources_.text(page); }
@@ -136,6 +153,8 @@ class PdfViewer : public Gtk::Overlay, private ViewerInputHost {
   UiDispatcher dispatcher_;
   PdfViewerCanvas canvas_;
   Gtk::Widget* banner_ = nullptr;
+  std::optional<int64_t> fileSize_;
+  int64_t bytesShown_ = 0;
   enum class Load { idle, loading, loaded, failed } load_ = Load::idle;
   PdfJobHandle openJob_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -147,6 +166,7 @@ class PdfViewer : public Gtk::Overlay, private ViewerInputHost {
   PageRenderer renderer_;
   PageResources resources_;
   ViewerInput input_;
+  FlingAnimation fling_;
   PdfTextSelection selection_;
   std::optional<int> pendingSelectAll_;
   std::string cursor_;

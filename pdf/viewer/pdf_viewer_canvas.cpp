@@ -6,7 +6,8 @@ PdfViewerCanvas::PdfViewerCanvas(Handlers handlers) : handlers_(std::move(handle
   set_can_focus(true);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |
              Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK | Gdk::KEY_PRESS_MASK |
-             Gdk::LEAVE_NOTIFY_MASK | Gdk::TOUCHPAD_GESTURE_MASK);
+             Gdk::KEY_RELEASE_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::FOCUS_CHANGE_MASK |
+             Gdk::TOUCHPAD_GESTURE_MASK);
   pinch_ = Gtk::GestureZoom::create(*this);
   pinch_->signal_begin().connect([this](GdkEventSequence*) {
     if (handlers_.pinchBegin) handlers_.pinchBegin();
@@ -47,6 +48,23 @@ bool PdfViewerCanvas::on_scroll_event(GdkEventScroll* event) {
 bool PdfViewerCanvas::on_key_press_event(GdkEventKey* event) {
   if (handlers_.key && handlers_.key(event)) return true;
   return Gtk::DrawingArea::on_key_press_event(event);
+}
+
+bool PdfViewerCanvas::on_key_release_event(GdkEventKey* event) {
+  if (handlers_.keyRelease && handlers_.keyRelease(event)) return true;
+  return Gtk::DrawingArea::on_key_release_event(event);
+}
+
+bool PdfViewerCanvas::on_focus_in_event(GdkEventFocus* event) {
+  const bool handled = Gtk::DrawingArea::on_focus_in_event(event);
+  if (handlers_.focusChanged) handlers_.focusChanged();
+  return handled;
+}
+
+bool PdfViewerCanvas::on_focus_out_event(GdkEventFocus* event) {
+  const bool handled = Gtk::DrawingArea::on_focus_out_event(event);
+  if (handlers_.focusChanged) handlers_.focusChanged();
+  return handled;
 }
 
 bool PdfViewerCanvas::on_leave_notify_event(GdkEventCrossing*) {

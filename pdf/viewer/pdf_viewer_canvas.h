@@ -1,5 +1,6 @@
 #pragma once
-// The drawing surface of the viewer: forwards drawing, size changes and input to its owner.
+// The drawing surface of the viewer: forwards drawing, size changes, focus and input to its owner.
+// It takes the keyboard focus (a click on it gives it the keyboard).
 
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/gesturezoom.h>
@@ -16,8 +17,10 @@ class PdfViewerCanvas : public Gtk::DrawingArea {
     std::function<bool(GdkEventButton*)> press, release;
     std::function<bool(GdkEventMotion*)> motion;
     std::function<bool(GdkEventScroll*)> scroll;
-    std::function<bool(GdkEventKey*)> key;
+    std::function<bool(GdkEventKey*)> key, keyRelease;
     std::function<void()> leave, unmapped;
+    // The keyboard came or went.
+    std::function<void()> focusChanged;
     std::function<void()> pinchBegin;
     std::function<void(double scale, double x, double y)> pinch;
   };
@@ -32,7 +35,10 @@ class PdfViewerCanvas : public Gtk::DrawingArea {
   bool on_motion_notify_event(GdkEventMotion* event) override;
   bool on_scroll_event(GdkEventScroll* event) override;
   bool on_key_press_event(GdkEventKey* event) override;
+  bool on_key_release_event(GdkEventKey* event) override;
   bool on_leave_notify_event(GdkEventCrossing* event) override;
+  bool on_focus_in_event(GdkEventFocus* event) override;
+  bool on_focus_out_event(GdkEventFocus* event) override;
   void on_unmap() override;
 
  private:

@@ -3,9 +3,9 @@
 // gestures, memory, links, page painting, keys, banners and life-cycle events. Every field has a
 // working default; a host sets what it needs. UI thread only.
 
+#include <cairomm/context.h>
 #include <gdk/gdk.h>
 #include <gtkmm/widget.h>
-#include <cairomm/context.h>
 
 #include <cstdint>
 #include <exception>
@@ -47,12 +47,21 @@ using PdfPagePaintCallback = std::function<void(const Cairo::RefPtr<Cairo::Conte
 // Offered every key press first: true claims it; none (or false) leaves it to the viewer.
 using PdfViewerKeyHook = std::function<std::optional<bool>(const GdkEventKey& event)>;
 
-// Builds a banner widget, managed (Gtk::make_managed); the viewer destroys it when done. Loading: bytes read so far and the total when
-// known. Error: the failure and where it was caught.
+// Builds a banner widget, managed (Gtk::make_managed); the viewer destroys it when done. Loading:
+// bytes of the file read so far and its size when known. Error: the failure and where it was
+// caught.
 using PdfLoadingBannerBuilder =
     std::function<Gtk::Widget*(int64_t bytesLoaded, std::optional<int64_t> totalBytes)>;
 using PdfErrorBannerBuilder =
     std::function<Gtk::Widget*(std::exception_ptr error, const std::string& stackTrace)>;
+
+// A loading banner that is also one of these is told of every new amount read while the document
+// opens; any other loading banner is built again for it.
+class PdfLoadingProgressView {
+ public:
+  virtual ~PdfLoadingProgressView() = default;
+  virtual void setLoadingProgress(int64_t bytesLoaded, std::optional<int64_t> totalBytes) = 0;
+};
 
 struct PdfViewerParams {
   // Around and between pages, in document units.
@@ -66,6 +75,8 @@ struct PdfViewerParams {
 
   bool panEnabled = true;
   bool scaleEnabled = true;
+  // A pan released in motion glides on, keeping this share of its velocity after each second.
+  double flingFrictionCoefficient = 0.0000135;
   // One wheel notch scrolls this fraction of the view's extent along the scroll axis.
   double scrollByMouseWheel = 0.2;
   // The plain wheel scrolls sideways (horizontal layouts).
@@ -84,6 +95,9 @@ struct PdfViewerParams {
   double horizontalCacheExtent = 1.0;
   double verticalCacheExtent = 1.0;
 
+  // The ring drawn inside the view's edges while the viewer has the keyboard.
+  PdfViewerColor focusColor{0.21, 0.52, 0.89, 1};
+
   // Link areas are tinted with this colour; taps go to `onLinkTap`.
   PdfViewerColor linkColor{0, 0, 1, 0.12};
   std::function<void(const PdfLink& link)> onLinkTap;
@@ -96,8 +110,7 @@ struct PdfViewerParams {
   // The loaded document, or none when the viewer lets go of it.
   std::function<void(std::shared_ptr<PdfDocument> document)> onDocumentChanged;
   // After every load: the document (none on failure) and whether it succeeded.
-  std::function<void(std::shared_ptr<PdfDocument> document, bool succeeded)>
-      onDocumentLoadFinished;
+  std::function<void(std::shared_ptr<PdfDocument> document, bool succeeded)> onDocumentLoadFinished;
   // Once the document is laid out in a view of known size: the controller is ready.
   std::function<void(std::shared_ptr<PdfDocument> document, PdfViewerController& controller)>
       onViewerReady;

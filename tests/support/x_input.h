@@ -10,11 +10,13 @@
 //
 //   x::click(button);                       // middle of the widget
 //   x::drag(viewer, {100, 300}, {100, 100});
+//   x::flick(viewer, {100, 300}, {100, 100});  // let go while moving
 //   x::wheel(viewer, {200, 200}, 3);        // three notches down
 //   x::key(GDK_KEY_Tab, {GDK_KEY_Shift_L});
 //
 // Link the test with `vv_test_x_input`. UI thread only.
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
@@ -36,6 +38,13 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+// Xlib's macros would rename words of the including test (testing::Bool, an enum's None).
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef None
 
 namespace vv::test::x {
 
@@ -86,8 +95,8 @@ inline void startPrivateServer() {
       dup2(devnull, STDERR_FILENO);
     }
     const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24",
-           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(ready[1]);
@@ -121,7 +130,7 @@ inline void pump() {
 
 // Lets the server act on what was sent and GTK handle every event that resulted.
 inline void settle() {
-  if (Display* d = display()) XSync(d, False);
+  if (Display* d = display()) XSync(d, 0);
   for (int i = 0; i < 3; ++i) {
     pump();
     g_usleep(2000);
@@ -148,7 +157,7 @@ inline unsigned keycodeOf(unsigned keyval) {
   if (spare == 0) return 0;
   KeySym syms[2] = {keyval, keyval};
   XChangeKeyboardMapping(d, spare, 2, syms, 1);
-  XSync(d, False);
+  XSync(d, 0);
   return spare;
 }
 
@@ -174,7 +183,9 @@ inline ScreenPoint screenCorner() {
 }
 
 // False when no X server could be opened for GTK (the test then skips, or fails under CI).
-inline bool available() { return detail::display() != nullptr; }
+inline bool available() {
+  return detail::display() != nullptr;
+}
 
 // The widget's point (its own coordinates; the middle when negative) on the screen.
 inline ScreenPoint onScreen(GtkWidget* widget, double x = -1, double y = -1) {
@@ -214,25 +225,25 @@ inline void moveTo(ScreenPoint p) {
 }
 
 inline void buttonDown(unsigned button = 1) {
-  if (Display* d = detail::display()) XTestFakeButtonEvent(d, button, True, CurrentTime);
+  if (Display* d = detail::display()) XTestFakeButtonEvent(d, button, 1, CurrentTime);
   detail::settle();
 }
 
 inline void buttonUp(unsigned button = 1) {
-  if (Display* d = detail::display()) XTestFakeButtonEvent(d, button, False, CurrentTime);
+  if (Display* d = detail::display()) XTestFakeButtonEvent(d, button, 0, CurrentTime);
   detail::settle();
 }
 
 inline void keyDown(unsigned keyval) {
   if (Display* d = detail::display()) {
-    XTestFakeKeyEvent(d, detail::keycodeOf(keyval), True, CurrentTime);
+    XTestFakeKeyEvent(d, detail::keycodeOf(keyval), 1, CurrentTime);
   }
   detail::settle();
 }
 
 inline void keyUp(unsigned keyval) {
   if (Display* d = detail::display()) {
-    XTestFakeKeyEvent(d, detail::keycodeOf(keyval), False, CurrentTime);
+    XTestFakeKeyEvent(d, detail::keycodeOf(keyval), 0, CurrentTime);
   }
   detail::settle();
 }
@@ -254,6 +265,19 @@ class Held {
   std::vector<unsigned> keys_;
 };
 
+// Holds a key down for `duration` while the program runs, so that the server's autorepeat sends
+// further presses (as when a person keeps a key down); the repeat starts after 150 ms here.
+inline void holdKey(unsigned keyval, std::chrono::milliseconds duration) {
+  if (Display* d = detail::display()) XkbSetAutoRepeatRate(d, XkbUseCoreKbd, 150, 30);
+  keyDown(keyval);
+  const auto until = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < until) {
+    detail::pump();
+    g_usleep(2000);
+  }
+  keyUp(keyval);
+}
+
 // A key press and release with `modifiers` held around it.
 inline void key(unsigned keyval, std::initializer_list<unsigned> modifiers = {}) {
   Held held(modifiers);
@@ -261,13 +285,22 @@ inline void key(unsigned keyval, std::initializer_list<unsigned> modifiers = {})
   keyUp(keyval);
 }
 
-// Types plain text (letters, digits, space and the layout's punctuation).
+// Whether typing `keyval` takes Shift on this keyboard (">" on the "." key, capitals).
+inline bool needsShift(unsigned keyval) {
+  Display* d = detail::display();
+  if (!d) return false;
+  const KeyCode code = XKeysymToKeycode(d, keyval);
+  if (code == 0) return false;
+  return XkbKeycodeToKeysym(d, code, 0, 0) != keyval && XkbKeycodeToKeysym(d, code, 0, 1) == keyval;
+}
+
+// Types plain text (letters, digits, space and the layout's punctuation), with Shift where the
+// layout needs it.
 inline void type(const std::string& text) {
   for (unsigned char c : text) {
     const unsigned keyval = gdk_unicode_to_keyval(c);
-    const bool upper = std::isupper(c) != 0;
-    if (upper) {
-      key(gdk_keyval_to_lower(keyval), {GDK_KEY_Shift_L});
+    if (needsShift(keyval)) {
+      key(keyval, {GDK_KEY_Shift_L});
     } else {
       key(keyval);
     }
@@ -300,6 +333,31 @@ inline void dragScreen(ScreenPoint from, ScreenPoint to, int steps = 12,
     g_usleep(static_cast<gulong>(pause.count()) * 1000);
   }
   if (release) buttonUp(button);
+}
+
+// A flick: a quick drag let go while still moving, as a hand throws the content. The moves go
+// out 4 ms apart without waiting for the program to handle each, as a pointer reports them however
+// busy the program is, and the release follows the last move at once.
+inline void flickScreen(ScreenPoint from, ScreenPoint to, int steps = 6, unsigned button = 1) {
+  moveTo(from);
+  buttonDown(button);
+  if (Display* d = detail::display()) {
+    for (int i = 1; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      XTestFakeMotionEvent(d, -1, static_cast<int>(std::lround(from.x + (to.x - from.x) * t)),
+                           static_cast<int>(std::lround(from.y + (to.y - from.y) * t)),
+                           CurrentTime);
+      XFlush(d);
+      if (i < steps) g_usleep(4000);
+    }
+    XTestFakeButtonEvent(d, button, 0, CurrentTime);
+  }
+  detail::settle();
+}
+
+template <typename W>
+void flick(W& widget, ScreenPoint from, ScreenPoint to, int steps = 6, unsigned button = 1) {
+  flickScreen(onScreen(widget, from.x, from.y), onScreen(widget, to.x, to.y), steps, button);
 }
 
 // A drag in `widget`'s coordinates.

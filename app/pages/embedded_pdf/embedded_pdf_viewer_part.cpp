@@ -27,12 +27,14 @@ ColorScheme colorSchemeOf(ThemeCssProvider* theme) {
 EmbeddedPdfViewerPart::EmbeddedPdfViewerPart(const EmbeddedPdfViewPageContext& context,
                                              std::string filePath, PdfDocumentConfig config,
                                              PdfViewerControllerHolding& holder)
-    : context_(context), filePath_(std::move(filePath)), config_(std::move(config)),
+    : context_(context),
+      filePath_(std::move(filePath)),
+      config_(std::move(config)),
       holder_(holder) {
   if (!isAbsolutePdfFilePath(filePath_)) {
     context_.services.report(
-        std::make_exception_ptr(ArgumentError(
-            "EmbeddedPdfViewPage requires an absolute filesystem path.", "filePath")),
+        std::make_exception_ptr(
+            ArgumentError("EmbeddedPdfViewPage requires an absolute filesystem path.", "filePath")),
         currentStackTrace(), "while preparing PDF file " + filePath_);
     errorBanner_ = std::make_unique<PdfErrorBanner>(filePath_, config_);
     add(*errorBanner_);
@@ -62,13 +64,16 @@ EmbeddedPdfViewerPart::EmbeddedPdfViewerPart(const EmbeddedPdfViewPageContext& c
   set_overlay_pass_through(*indicator_, true);
   indicator_->show();
   add_overlay(message_);
+  // The message is only read: clicks and the wheel go on to the viewer beneath it.
+  set_overlay_pass_through(message_, true);
 
-  distributionConnection_ = PdfNavigationSessionState::of(config_.type)
-                                .pageDistributionNotifier()
-                                .addListener([this] { rebuildViewer(); });
+  distributionConnection_ =
+      PdfNavigationSessionState::of(config_.type).pageDistributionNotifier().addListener([this] {
+        rebuildViewer();
+      });
   if (context_.theme) {
-    themeConnection_ = context_.theme->signalThemeChanged().connect(
-        [this](const AppTheme&) { rebuildViewer(); });
+    themeConnection_ =
+        context_.theme->signalThemeChanged().connect([this](const AppTheme&) { rebuildViewer(); });
   }
   searcherConnection_ = holder_.textSearcherListenable().addListener([this] { followSearcher(); });
   followSearcher();
@@ -86,10 +91,13 @@ EmbeddedPdfViewerPart::~EmbeddedPdfViewerPart() {
 PdfViewerParams EmbeddedPdfViewerPart::currentParams() {
   PdfImageCacheBudget& budget =
       context_.sharedImageBudget ? *context_.sharedImageBudget : sharedPdfImageCacheBudget();
-  return handbookPdfViewerParams(
-      holder_, config_, filePath_, budget, isVisible_, pdfLinkColor(colorSchemeOf(context_.theme)),
+  const ColorScheme scheme = colorSchemeOf(context_.theme);
+  PdfViewerParams params = handbookPdfViewerParams(
+      holder_, config_, filePath_, budget, isVisible_, pdfLinkColor(scheme),
       context_.imageCacheBytes, [this](const PdfLink& link) { linkTapped(link); },
       PdfNavigationSessionState::of(config_.type).pageDistribution(), context_.services);
+  params.focusColor = pdfFocusColor(scheme);
+  return params;
 }
 
 void EmbeddedPdfViewerPart::rebuildViewer() {

@@ -15,6 +15,12 @@ PdfViewerColor pdfLinkColor(const ColorScheme& colorScheme) {
   return {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, 0.12};
 }
 
+PdfViewerColor pdfFocusColor(const ColorScheme& colorScheme) {
+  PdfViewerColor color = pdfLinkColor(colorScheme);
+  color.alpha = 1;
+  return color;
+}
+
 PdfPageLayout handbookHorizontalPageLayout(const std::vector<Size>& pageSizes, Size,
                                            double margin) {
   return handbookHorizontalPageLayoutGeometry(pageSizes, margin);
@@ -67,6 +73,7 @@ PdfViewerParams handbookPdfViewerParams(PdfViewerControllerHolding& holder,
   params.pageShadow = PdfPageShadow{{0, 0, 0, 0.54}, {2, 2}, 4, 2};
   params.panEnabled = true;
   params.scaleEnabled = true;
+  params.flingFrictionCoefficient = 0.0000135;
   params.scrollByMouseWheel = 0.2;
   params.scrollHorizontallyByMouseWheel = horizontal;
   params.enableKeyboardNavigation = true;
@@ -90,7 +97,7 @@ PdfViewerParams handbookPdfViewerParams(PdfViewerControllerHolding& holder,
     return static_cast<Gtk::Widget*>(Gtk::make_managed<PdfLoadingBanner>(config, loaded, total));
   };
   params.errorBannerBuilder = [config, filePath, services](std::exception_ptr error,
-                                                            const std::string& stackTrace) {
+                                                           const std::string& stackTrace) {
     services.report(error, stackTrace, "while rendering PDF file " + filePath);
     return static_cast<Gtk::Widget*>(Gtk::make_managed<PdfErrorBanner>(filePath, config));
   };
@@ -99,8 +106,7 @@ PdfViewerParams handbookPdfViewerParams(PdfViewerControllerHolding& holder,
   };
   params.onDocumentLoadFinished = [&holder, config, filePath, services](
                                       std::shared_ptr<PdfDocument> document, bool succeeded) {
-    _handleDocumentLoadFinished(holder, config, std::move(document), filePath, succeeded,
-                                services);
+    _handleDocumentLoadFinished(holder, config, std::move(document), filePath, succeeded, services);
   };
   params.onViewerReady = [&holder](std::shared_ptr<PdfDocument> document,
                                    PdfViewerController& controller) {

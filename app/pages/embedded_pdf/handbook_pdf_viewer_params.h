@@ -22,6 +22,8 @@ namespace vv {
 
 // The scheme's primary colour at 12 % opacity.
 PdfViewerColor pdfLinkColor(const ColorScheme& colorScheme);
+// The ring the viewer shows while it has the keyboard: the scheme's primary colour, opaque.
+PdfViewerColor pdfFocusColor(const ColorScheme& colorScheme);
 
 // Layout hooks: each page's size in points to the rectangles of the book's geometry.
 PdfPageLayout handbookHorizontalPageLayout(const std::vector<Size>& pageSizes, Size viewSize,

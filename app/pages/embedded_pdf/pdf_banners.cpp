@@ -61,6 +61,10 @@ PdfLoadingBanner::PdfLoadingBanner(const PdfDocumentConfig& config, int64_t byte
   show_all();
 }
 
+void PdfLoadingBanner::setLoadingProgress(int64_t bytesLoaded, std::optional<int64_t> totalBytes) {
+  progress_.set_text(pdfLoadingProgressText(bytesLoaded, totalBytes));
+}
+
 PdfErrorBanner::PdfErrorBanner(const std::string& filePath, const PdfDocumentConfig& config)
     : title_(config.unavailableTitle), message_(config.loadFailedMessage), path_(filePath) {
   layOut(*this, column_);

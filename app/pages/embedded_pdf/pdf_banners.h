@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/services/pdf_download/pdf_document_config.h"
+#include "pdf/viewer/pdf_viewer_params.h"
 
 namespace vv {
 
@@ -20,11 +21,13 @@ std::string _formatMegabytes(int64_t bytes);
 // "<loaded> MB loaded" while the total is unknown or below 1 byte, else "<loaded> / <total> MB".
 std::string pdfLoadingProgressText(int64_t bytesLoaded, std::optional<int64_t> totalBytes);
 
-class PdfLoadingBanner : public Gtk::Box {
+class PdfLoadingBanner : public Gtk::Box, public PdfLoadingProgressView {
  public:
   PdfLoadingBanner(const PdfDocumentConfig& config, int64_t bytesLoaded,
                    std::optional<int64_t> totalBytes);
   const Gtk::Label& progressLabel() const { return progress_; }
+  // The viewer tells it of every new amount read while the book opens.
+  void setLoadingProgress(int64_t bytesLoaded, std::optional<int64_t> totalBytes) override;
 
  private:
   Gtk::Box column_;

@@ -17,7 +17,18 @@ PdfTransientMessage::PdfTransientMessage() {
   set_reveal_child(false);
 }
 
-PdfTransientMessage::~PdfTransientMessage() { timer_.disconnect(); }
+PdfTransientMessage::~PdfTransientMessage() {
+  timer_.disconnect();
+}
+
+void PdfTransientMessage::on_realize() {
+  Gtk::Revealer::on_realize();
+  // The revealer clips its transition with windows of its own: the pointer passes through them.
+  if (auto window = get_window()) {
+    window->set_pass_through(true);
+    for (const auto& child : window->get_children()) child->set_pass_through(true);
+  }
+}
 
 void PdfTransientMessage::show(const std::string& text, std::chrono::milliseconds duration) {
   timer_.disconnect();

@@ -2,15 +2,19 @@
 
 namespace vv {
 
-HandbookPageIndicatorOverlay::HandbookPageIndicatorOverlay(PdfNavigationSettingsController& settings,
-                                                           PdfViewerController& controller,
-                                                           PageSettledNotifier& pageSettled)
+HandbookPageIndicatorOverlay::HandbookPageIndicatorOverlay(
+    PdfNavigationSettingsController& settings, PdfViewerController& controller,
+    PageSettledNotifier& pageSettled)
     : _settings(settings), _controller(&controller), _pageSettled(&pageSettled) {
   _settingsConnection = _settings.addListener([this] { rebuild(); });
   rebuild();
 }
 
-HandbookPageIndicatorOverlay::~HandbookPageIndicatorOverlay() { _settingsConnection.disconnect(); }
+HandbookPageIndicatorOverlay::~HandbookPageIndicatorOverlay() {
+  _settingsConnection.disconnect();
+  // Taken out while this container is still whole: it would otherwise leave half-destroyed.
+  if (_indicator) remove();
+}
 
 void HandbookPageIndicatorOverlay::setController(PdfViewerController& controller,
                                                  PageSettledNotifier& pageSettled) {

@@ -21,6 +21,8 @@ void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& r, do
 PdfPageIndicatorOverlay::PdfPageIndicatorOverlay(PdfViewerController& controller,
                                                  PageSettledNotifier& pageSettled)
     : _controller(&controller), _pageSettled(&pageSettled) {
+  // Drawn into its parent's window: a window of its own would catch the pointer.
+  set_has_window(false);
   set_can_focus(false);
   listen();
 }
@@ -53,18 +55,29 @@ void PdfPageIndicatorOverlay::_handleControllerChanged() {
   queue_draw();
 }
 
-bool PdfPageIndicatorOverlay::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  if (!_text) return true;
+Glib::RefPtr<Pango::Layout> PdfPageIndicatorOverlay::textLayout() {
   auto layout = create_pango_layout(*_text);
   Pango::FontDescription font = get_style_context()->get_font();
   font.set_absolute_size(PageIndicatorStyle::kFontSize * PANGO_SCALE);
   layout->set_font_description(font);
+  return layout;
+}
+
+std::optional<Rect> PdfPageIndicatorOverlay::labelRect() {
+  if (!_text) return std::nullopt;
   int textWidth = 0, textHeight = 0;
-  layout->get_pixel_size(textWidth, textHeight);
+  textLayout()->get_pixel_size(textWidth, textHeight);
   const Size area{static_cast<double>(get_allocated_width()),
                   static_cast<double>(get_allocated_height())};
-  const Rect box = pageIndicatorRect(
-      area, pageIndicatorBoxSize({static_cast<double>(textWidth), static_cast<double>(textHeight)}));
+  return pageIndicatorRect(area, pageIndicatorBoxSize({static_cast<double>(textWidth),
+                                                       static_cast<double>(textHeight)}));
+}
+
+bool PdfPageIndicatorOverlay::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const auto label = labelRect();
+  if (!label) return true;
+  const Rect box = *label;
+  auto layout = textLayout();
   cr->set_source_rgba(0, 0, 0, PageIndicatorStyle::kBackgroundOpacity);
   roundedRectangle(cr, box, PageIndicatorStyle::kCornerRadius);
   cr->fill();

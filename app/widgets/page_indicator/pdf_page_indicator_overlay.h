@@ -3,10 +3,11 @@
 // every change of the viewer and every settled page move, shows nothing while the viewer is not
 // ready or has no current page, and lets pointer events through to the viewer.
 //
-// Put it in the page's Gtk::Overlay as an overlay child that fills the page
-// (set_overlay_pass_through). UI thread only.
+// It has no window of its own, so it takes no input: put it in the page's Gtk::Overlay as an
+// overlay child that fills the page, with set_overlay_pass_through, and every click, wheel turn
+// and drag over the label reaches the viewer beneath. UI thread only.
 
-#include <gtkmm/drawingarea.h>
+#include <gtkmm/widget.h>
 #include <pangomm/layout.h>
 
 #include <optional>
@@ -16,7 +17,7 @@
 
 namespace vv {
 
-class PdfPageIndicatorOverlay : public Gtk::DrawingArea {
+class PdfPageIndicatorOverlay : public Gtk::Widget {
  public:
   // Neither is owned; both must outlive the overlay or be replaced first.
   PdfPageIndicatorOverlay(PdfViewerController& controller, PageSettledNotifier& pageSettled);
@@ -26,6 +27,8 @@ class PdfPageIndicatorOverlay : public Gtk::DrawingArea {
   void setController(PdfViewerController& controller, PageSettledNotifier& pageSettled);
   // The text shown now, or none.
   const std::optional<std::string>& text() const { return _text; }
+  // Where the label is drawn, in the overlay's coordinates; none while nothing is shown.
+  std::optional<Rect> labelRect();
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -33,6 +36,7 @@ class PdfPageIndicatorOverlay : public Gtk::DrawingArea {
  private:
   void _handleControllerChanged();
   void listen();
+  Glib::RefPtr<Pango::Layout> textLayout();
 
   PdfViewerController* _controller;
   PageSettledNotifier* _pageSettled;

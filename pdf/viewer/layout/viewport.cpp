@@ -6,9 +6,12 @@
 namespace vv {
 namespace {
 
-double clampAxis(double origin, double documentExtent, double visibleExtent) {
-  if (documentExtent <= visibleExtent) return (documentExtent - visibleExtent) / 2;
-  return std::clamp(origin, 0.0, documentExtent - visibleExtent);
+// The origin along one axis: `before` and `after` are the insets in document units at this zoom.
+double clampAxis(double origin, double documentExtent, double visibleExtent, double before,
+                 double after) {
+  const double lowest = -before, highest = documentExtent - visibleExtent + after;
+  if (highest <= lowest) return (lowest + highest) / 2;
+  return std::clamp(origin, lowest, highest);
 }
 
 double sanitizeZoom(double zoom, double fallback) {
@@ -25,6 +28,11 @@ void PdfViewport::setLayout(PdfPageLayout layout) {
 
 void PdfViewport::setViewSize(Size viewSize) {
   viewSize_ = viewSize;
+  origin_ = clampOrigin(origin_, zoom_);
+}
+
+void PdfViewport::setInsets(PdfViewInsets insets) {
+  insets_ = insets;
   origin_ = clampOrigin(origin_, zoom_);
 }
 
@@ -67,8 +75,10 @@ Rect PdfViewport::documentToView(const Rect& rect) const {
 
 double PdfViewport::coverScale() const {
   const Size doc = layout_.documentSize;
-  if (doc.isEmpty() || viewSize_.isEmpty()) return 1.0;
-  return std::max(viewSize_.width / doc.width, viewSize_.height / doc.height);
+  const double width = viewSize_.width - insets_.left - insets_.right;
+  const double height = viewSize_.height - insets_.top - insets_.bottom;
+  if (doc.isEmpty() || width <= 0 || height <= 0) return 1.0;
+  return std::max(width / doc.width, height / doc.height);
 }
 
 std::optional<int> PdfViewport::currentPageIndex() const {
@@ -94,8 +104,10 @@ std::optional<int> PdfViewport::pageIndexAt(Point documentPoint) const {
 Point PdfViewport::clampOrigin(Point origin, double zoom) const {
   if (viewSize_.isEmpty()) return origin;
   const Size doc = layout_.documentSize;
-  return {clampAxis(origin.x, doc.width, viewSize_.width / zoom),
-          clampAxis(origin.y, doc.height, viewSize_.height / zoom)};
+  return {clampAxis(origin.x, doc.width, viewSize_.width / zoom, insets_.left / zoom,
+                    insets_.right / zoom),
+          clampAxis(origin.y, doc.height, viewSize_.height / zoom, insets_.top / zoom,
+                    insets_.bottom / zoom)};
 }
 
 }  // namespace vv

@@ -1,7 +1,9 @@
 #pragma once
 // Where the viewer looks: the page layout, the view size, the zoom and the document point at the
 // top left of the view. The document is centred along an axis where it is smaller than the view,
-// and otherwise the view stays inside it. GTK-free.
+// and otherwise the view stays inside it. Insets keep room clear around the document in view
+// pixels whatever the zoom (what the pages' shadows need beyond the layout's margins): scrolling,
+// centring and the cover scale count them in. GTK-free.
 
 #include <optional>
 
@@ -9,6 +11,12 @@
 #include "pdf/api/pdf_page_layout.h"
 
 namespace vv {
+
+// Logical pixels of the view.
+struct PdfViewInsets {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const PdfViewInsets&) const = default;
+};
 
 class PdfViewport {
  public:
@@ -22,9 +30,11 @@ class PdfViewport {
   Point origin() const { return origin_; }
   bool hasLayout() const { return !layout_.pageRects.empty() && !layout_.documentSize.isEmpty(); }
 
-  // Both keep the zoom and clamp the position.
+  // All keep the zoom and clamp the position.
   void setLayout(PdfPageLayout layout);
   void setViewSize(Size viewSize);
+  void setInsets(PdfViewInsets insets);
+  const PdfViewInsets& insets() const { return insets_; }
 
   // The part of the document in view.
   Rect visibleRect() const;
@@ -41,7 +51,7 @@ class PdfViewport {
   Point viewToDocument(Point viewPoint) const;
   Rect documentToView(const Rect& rect) const;
 
-  // The scale at which the document covers the view in one direction.
+  // The scale at which the document and the insets cover the view in one direction.
   double coverScale() const;
   // The page under the centre of the view, else the one showing the most area; none when no
   // page is in view. Counts from 0.
@@ -54,6 +64,7 @@ class PdfViewport {
 
   PdfPageLayout layout_;
   Size viewSize_;
+  PdfViewInsets insets_;
   double zoom_ = 1.0;
   Point origin_;
 };

@@ -1,5 +1,8 @@
 #include "pdf/viewer/page/text_selection.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -44,6 +47,11 @@ double verticalDistance(const Rect& r, double y) {
   return 0;
 }
 
+bool isWordUnit(char16_t c) {
+  return U16_IS_SURROGATE(c) || u_isalnum(c) || c == u'\'' || c == u'\u2019' || c == u'_' ||
+         c == kPdfHyphenJoin;
+}
+
 }  // namespace
 
 bool pdfTextHitsCharacter(const PdfPageText& text, Point p, double slack) {
@@ -73,6 +81,38 @@ int pdfTextCaretAt(const PdfPageText& text, Point p) {
     if (!b.isEmpty() && p.x < b.center().x) return i;
   }
   return best->last;
+}
+
+int pdfTextCharacterAt(const PdfPageText& text, Point p, double slack) {
+  const int n = static_cast<int>(std::min(text.text.size(), text.boxes.size()));
+  for (int i = 0; i < n; ++i) {
+    const Rect& b = text.boxes[i];
+    if (b.isEmpty() || text.text[i] == u'\n') continue;
+    if (p.x >= b.left() - slack && p.x <= b.right() + slack && p.y >= b.top() - slack &&
+        p.y <= b.bottom() + slack) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+std::pair<int, int> pdfTextWordAround(const PdfPageText& text, int index) {
+  const int n = static_cast<int>(text.text.size());
+  if (index < 0 || index >= n) return {0, 0};
+  if (!isWordUnit(text.text[index])) return {index, index + 1};
+  int first = index, last = index + 1;
+  while (first > 0 && isWordUnit(text.text[first - 1])) --first;
+  while (last < n && isWordUnit(text.text[last])) ++last;
+  return {first, last};
+}
+
+std::pair<int, int> pdfTextLineAround(const PdfPageText& text, int index) {
+  const int n = static_cast<int>(text.text.size());
+  if (index < 0 || index >= n) return {0, 0};
+  int first = index, last = index;
+  while (first > 0 && text.text[first - 1] != u'\n') --first;
+  while (last < n && text.text[last] != u'\n') ++last;
+  return {first, last};
 }
 
 std::u16string pdfTextSlice(const PdfPageText& text, int start, int end) {

@@ -4,6 +4,7 @@
 // boxes are in page space (points from the page's top-left corner, y downwards). GTK-free.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf/api/geometry.h"
@@ -27,6 +28,13 @@ bool pdfTextHitsCharacter(const PdfPageText& text, Point point, double slack = 1
 // The caret position (0 … text length) nearest to the point: on the line under it (else the
 // nearest line), before the first character whose middle lies right of the point.
 int pdfTextCaretAt(const PdfPageText& text, Point point);
+// The character under the point (boxes grown by `slack` points), or -1.
+int pdfTextCharacterAt(const PdfPageText& text, Point point, double slack = 1.0);
+// The word around character `index` as [first, second): letters, digits, apostrophes and a
+// hyphenation join run together; any other character is a word of its own.
+std::pair<int, int> pdfTextWordAround(const PdfPageText& text, int index);
+// The line holding character `index`, without its line feed.
+std::pair<int, int> pdfTextLineAround(const PdfPageText& text, int index);
 // The text of [start, end): words hyphenated across lines are joined again.
 std::u16string pdfTextSlice(const PdfPageText& text, int start, int end);
 // The highlight of [start, end): one box per line.

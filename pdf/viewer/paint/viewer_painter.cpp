@@ -1,5 +1,6 @@
 #include "pdf/viewer/paint/viewer_painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vv {
@@ -67,6 +68,14 @@ void paintLayers(const Cairo::RefPtr<Cairo::Context>& cr,
 }
 
 }  // namespace
+
+PdfViewInsets pdfPageShadowReach(const std::optional<PdfPageShadow>& shadow) {
+  if (!shadow) return {};
+  // As paintShadow draws it: the spread rectangle at the offset, grown by half the blur.
+  const double around = shadow->spreadRadius + shadow->blurRadius / 2;
+  return {std::max(0.0, around - shadow->offset.x), std::max(0.0, around - shadow->offset.y),
+          std::max(0.0, around + shadow->offset.x), std::max(0.0, around + shadow->offset.y)};
+}
 
 Rect pageSpaceToView(const Rect& r, const Rect& pageView, Size pageSize) {
   if (pageSize.isEmpty()) return {};

@@ -5,6 +5,7 @@
 
 #include <cairomm/context.h>
 
+#include <optional>
 #include <vector>
 
 #include "pdf/viewer/layout/viewport.h"
@@ -27,6 +28,9 @@ struct ViewerPaintInput {
 
 // The selection highlight: translucent blue.
 inline constexpr PdfViewerColor kPdfSelectionColor{0.16, 0.45, 0.95, 0.35};
+
+// How far a page's shadow reaches beyond the page on each side, in logical pixels.
+PdfViewInsets pdfPageShadowReach(const std::optional<PdfPageShadow>& shadow);
 
 // Returns whether every page in view is shown sharp.
 bool paintPdfViewer(const Cairo::RefPtr<Cairo::Context>& cr, const ViewerPaintInput& in);

@@ -59,6 +59,44 @@ TEST(PdfTextSelectionRects, OneBoxPerLine) {
   EXPECT_EQ(rects[1], (Rect{0, 20, 10, 10}));
 }
 
+TEST(PdfTextWordsAndLines, ADoubleClickTakesTheWordAndATripleClickTheLine) {
+  // "it's a well-" / "known fact." with a hyphenation join: 10-point characters on two lines.
+  PdfPageText text;
+  text.text = std::u16string(u"it's a well") + kPdfHyphenJoin + u"\nknown fact.";
+  int line = 0, column = 0;
+  for (char16_t c : text.text) {
+    const bool feed = c == u'\n';
+    text.boxes.push_back({column * 10.0, line * 20.0, feed ? 0.0 : 10.0, 10});
+    column = feed ? 0 : column + 1;
+    line += feed ? 1 : 0;
+  }
+  auto slice = [&](std::pair<int, int> range) {
+    return pdfTextSlice(text, range.first, range.second);
+  };
+  struct Case {
+    Point point;
+    std::u16string word;
+    std::u16string line;
+  } cases[] = {
+      {{25, 5}, u"it's", u"it's a well"},    // the apostrophe stays in its word
+      {{45, 5}, u" ", u"it's a well"},       // a space is a word of its own
+      {{75, 5}, u"well", u"it's a well"},    // up to the join
+      {{115, 5}, u"well", u"it's a well"},   // on the join itself
+      {{15, 25}, u"known", u"known fact."},  // the second part of the word on its own line
+      {{105, 25}, u".", u"known fact."},     // punctuation alone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+    const int index = pdfTextCharacterAt(text, c.point);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(slice(pdfTextWordAround(text, index)), c.word);
+    EXPECT_EQ(slice(pdfTextLineAround(text, index)), c.line);
+  }
+  EXPECT_EQ(pdfTextCharacterAt(text, {5, 15}), -1);  // between the lines
+  EXPECT_EQ(pdfTextWordAround(text, -1), (std::pair<int, int>{0, 0}));
+  EXPECT_EQ(pdfTextLineAround(text, 999), (std::pair<int, int>{0, 0}));
+}
+
 TEST(PdfTextSelection, OrdersItsEnds) {
   PdfTextSelection selection{3, 9, 2};
   EXPECT_EQ(selection.start(), 2);

@@ -3,7 +3,6 @@
 // go blank while a new zoom renders.
 
 #include <gtest/gtest.h>
-
 #include <gtkmm/label.h>
 
 #include <filesystem>
@@ -73,8 +72,10 @@ TEST_F(PdfViewerTest, TheLayoutHookPlacesThePages) {
   ASSERT_TRUE(waitReady());
   EXPECT_EQ(controller_.pageRects(), hook(viewer_->pageSizes(), {}, 8).pageRects);
   EXPECT_EQ(controller_.pageAnchorStart(), PdfPageAnchor::left);
-  // The row is short and wide: it covers the view by its height.
-  EXPECT_NEAR(controller_.currentZoom(), 600 / controller_.documentSize().height, 1e-9);
+  // The row is short and wide: it covers the view by its height, less the reach of the page
+  // shadows above (spread 2 + blur 4 / 2 − offset 2) and below (spread + blur / 2 + offset).
+  EXPECT_NEAR(controller_.currentZoom(), (600 - 2 - 6) / controller_.documentSize().height, 1e-9);
+  EXPECT_DOUBLE_EQ(controller_.coverScale(), controller_.currentZoom());
 }
 
 TEST_F(PdfViewerTest, GoingToAPageOrAPlaceKeepsTheZoom) {
@@ -149,7 +150,7 @@ class PdfViewerFailureTest : public PdfViewerFixture,
                              public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PdfViewerFailureTest, ShowsTheErrorBannerAndReportsTheFailedLoad) {
-  const auto path = std::filesystem::temp_directory_path() / "velvarine-viewer-damaged.pdf";
+  const auto path = test::privateTempPath("damaged.pdf");
   std::filesystem::remove(path);
   if (std::string(GetParam()) == "damaged") {
     std::ofstream(path) << "%PDF-1.7\n1 0 obj << /Type /Catalog >> garbage";
@@ -177,10 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PdfViewerFailureTest, testing::Values("damaged",
 TEST_F(PdfViewerTest, PagePaintCallbacksPaintEveryPageInView) {
   std::map<int, Rect> painted;
   PdfViewerParams params;
-  params.pagePaintCallbacks.push_back(
-      [&](const Cairo::RefPtr<Cairo::Context>&, const Rect& rect, int page) {
-        painted[page] = rect;
-      });
+  params.pagePaintCallbacks.push_back([&](const Cairo::RefPtr<Cairo::Context>&, const Rect& rect,
+                                          int page) { painted[page] = rect; });
   open(std::move(params));
   ASSERT_TRUE(waitReady());
   controller_.setZoom(controller_.centerPosition(), 0.5);

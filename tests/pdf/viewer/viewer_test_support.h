@@ -1,16 +1,18 @@
 #pragma once
 // Support for tests of views over the PDF viewer: GTK started once, the sample books, a window of
-// known size on the X server, a bounded main-loop runner (the limit only guards against a hang),
-// synthetic input events and snapshots of what a widget draws.
+// known size on the X server, a bounded main-loop runner (the limit only guards against a hang)
+// and snapshots of what a widget draws. Input goes through the X server: support/x_input.h.
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -34,8 +36,18 @@ inline std::string samplePath(const std::string& name) {
   }
   return std::string(VV_SAMPLES_DIR) + "/" + name;
 }
-inline std::string handbookPath() { return samplePath("the-orvalis-handbook.pdf"); }
-inline std::string manualPath() { return samplePath("user-manual.pdf"); }
+// A path in the temporary folder that no other test program running beside this one uses.
+inline std::filesystem::path privateTempPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("velvarine-" + std::to_string(getpid()) + "-" + name);
+}
+
+inline std::string handbookPath() {
+  return samplePath("the-orvalis-handbook.pdf");
+}
+inline std::string manualPath() {
+  return samplePath("user-manual.pdf");
+}
 
 inline bool runUntil(const std::function<bool()>& done,
                      std::chrono::milliseconds limit = std::chrono::seconds(30)) {
@@ -72,58 +84,6 @@ class TestWindow {
  private:
   Gtk::Window window_;
 };
-
-inline void sendKey(Gtk::Widget& widget, guint keyval, guint state = 0) {
-  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-  event->key.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-  event->key.keyval = keyval;
-  event->key.state = state;
-  event->key.time = GDK_CURRENT_TIME;
-  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(
-                                  gdk_window_get_display(event->key.window))));
-  gtk_widget_event(widget.gobj(), event);
-  gdk_event_free(event);
-}
-
-inline void sendButton(Gtk::Widget& widget, GdkEventType type, double x, double y,
-                       guint button = 1, guint state = 0) {
-  GdkEvent* event = gdk_event_new(type);
-  event->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-  event->button.x = x;
-  event->button.y = y;
-  event->button.button = button;
-  event->button.state = state;
-  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(
-                                  gdk_window_get_display(event->button.window))));
-  gtk_widget_event(widget.gobj(), event);
-  gdk_event_free(event);
-}
-
-inline void sendMotion(Gtk::Widget& widget, double x, double y, guint state = 0) {
-  GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-  event->motion.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-  event->motion.x = x;
-  event->motion.y = y;
-  event->motion.state = state;
-  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(
-                                  gdk_window_get_display(event->motion.window))));
-  gtk_widget_event(widget.gobj(), event);
-  gdk_event_free(event);
-}
-
-inline void sendScroll(Gtk::Widget& widget, GdkScrollDirection direction, double x, double y,
-                       guint state = 0) {
-  GdkEvent* event = gdk_event_new(GDK_SCROLL);
-  event->scroll.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-  event->scroll.direction = direction;
-  event->scroll.x = x;
-  event->scroll.y = y;
-  event->scroll.state = state;
-  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(
-                                  gdk_window_get_display(event->scroll.window))));
-  gtk_widget_event(widget.gobj(), event);
-  gdk_event_free(event);
-}
 
 // What `widget` draws, on a transparent background.
 inline Cairo::RefPtr<Cairo::ImageSurface> drawWidget(Gtk::Widget& widget) {

@@ -1,5 +1,7 @@
-// The viewer's geometry without a display: the standard layout, the viewport's clamping and
-// conversions, the current page, destinations, zoom steps and the tile grid.
+// The viewer's geometry without a display: the standard layout, the viewport's clamping (insets
+// included) and conversions, the current page, destinations, zoom steps and the tile grid.
+
+#include "pdf/viewer/layout/viewport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 
 #include "pdf/viewer/layout/destination_target.h"
 #include "pdf/viewer/layout/standard_page_layout.h"
-#include "pdf/viewer/layout/viewport.h"
 #include "pdf/viewer/layout/zoom_steps.h"
 #include "pdf/viewer/render/tile_grid.h"
 
@@ -38,6 +39,48 @@ TEST(PdfViewport, StaysInsideTheDocumentAndCentresWhatIsSmallerThanTheView) {
   viewport.moveTo({0, 0}, 0.25);  // document 154 × 406 at zoom .25 in a view of 400 × 300
   EXPECT_DOUBLE_EQ(viewport.origin().x, (616 - 400 / 0.25) / 2);
   EXPECT_DOUBLE_EQ(viewport.origin().y, 0);
+}
+
+TEST(PdfViewport, KeepsItsInsetsClearAtEveryZoom) {
+  // One 600 × 800 page: document 616 × 816. Insets as a shadow offset down and right needs.
+  const PdfViewInsets insets{2, 2, 6, 6};
+  struct Case {
+    const char* name;
+    Size view;
+    double zoom;
+    Point wanted;
+    Point origin;  // in document units
+  } cases[] = {
+      {"the far end leaves the right and bottom insets",
+       {400, 300},
+       2,
+       {5000, 5000},
+       {616 - 200 + 6 / 2.0, 816 - 150 + 6 / 2.0}},
+      {"the near end leaves the left and top insets", {400, 300}, 1, {-5000, -5000}, {-2, -2}},
+      {"smaller than the view: centred with its insets",
+       {1000, 1000},
+       1,
+       {0, 0},
+       {(616 - 1000 + 6 - 2) / 2.0, (816 - 1000 + 6 - 2) / 2.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto viewport = viewportOf({{600, 800}}, c.view);
+    viewport.setInsets(insets);
+    viewport.moveTo(c.wanted, c.zoom);
+    EXPECT_NEAR(viewport.origin().x, c.origin.x, 1e-9);
+    EXPECT_NEAR(viewport.origin().y, c.origin.y, 1e-9);
+  }
+
+  // The cover scale fits the document and the insets: at it, the whole width shows with the
+  // insets clear on both sides.
+  auto viewport = viewportOf({{600, 800}, {600, 800}}, {400, 300});
+  viewport.setInsets(insets);
+  const double cover = viewport.coverScale();
+  EXPECT_DOUBLE_EQ(cover, (400 - 2 - 6) / 616.0);
+  viewport.moveTo({0, 0}, cover);
+  EXPECT_NEAR(viewport.documentToView(Point{0, 0}).x, 2, 1e-9);
+  EXPECT_NEAR(viewport.documentToView(Point{616, 0}).x, 400 - 6, 1e-9);
 }
 
 TEST(PdfViewport, ZoomAboutAPointKeepsItUnderThePointer) {
@@ -94,15 +137,20 @@ TEST(PdfDestinationTarget, PlacesEachCommand) {
       {"XYZ with zoom", PdfDestination::xyz(2, 100, 700, 2.0), {2.0, {108, 208}}},
       {"XYZ without left keeps it", PdfDestination::xyz(2, std::nullopt, 700), {1.5, {20, 208}}},
       {"XYZ without top: page top", PdfDestination::xyz(2, 0, std::nullopt), {1.5, {8, 108}}},
-      {"FitH", PdfDestination::make(2, PdfDestinationCommand::fitH, {700}),
+      {"FitH",
+       PdfDestination::make(2, PdfDestinationCommand::fitH, {700}),
        {400.0 / 616, {0, 208}}},
-      {"FitV", PdfDestination::make(2, PdfDestinationCommand::fitV, {100}),
+      {"FitV",
+       PdfDestination::make(2, PdfDestinationCommand::fitV, {100}),
        {300.0 / 816, {108, 100}}},
-      {"Fit", PdfDestination::make(2, PdfDestinationCommand::fit),
+      {"Fit",
+       PdfDestination::make(2, PdfDestinationCommand::fit),
        {300.0 / 816, {308 - 200 * 816 / 300.0, 508 - 408}}},
-      {"FitR", PdfDestination::make(2, PdfDestinationCommand::fitR, {100, 500, 300, 700}),
+      {"FitR",
+       PdfDestination::make(2, PdfDestinationCommand::fitR, {100, 500, 300, 700}),
        {1.5, {208 - 400 / 1.5 / 2, 308 - 300 / 1.5 / 2}}},
-      {"unknown: page top", PdfDestination::make(2, PdfDestinationCommand::unknown),
+      {"unknown: page top",
+       PdfDestination::make(2, PdfDestinationCommand::unknown),
        {1.5, {20, 108}}},
   };
   for (const auto& c : cases) {

@@ -1,10 +1,10 @@
 // The PDF page on the handbook under Xvfb: what happens when the viewer is ready, refused and
-// damaged files, layouts and the re-fit after a change of layout, page keys, visibility, link
-// failures told to the user, and the page indicator.
+// damaged files, layouts and the re-fit after a change of layout, visibility, link failures told
+// to the user, and the page indicator. Input is in embedded_pdf_page_input_test.cpp.
 
-#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -23,7 +23,8 @@ class EmbeddedPdfViewPageTest : public test::PdfPageFixture {};
 
 TEST_F(EmbeddedPdfViewPageTest, AReadyViewerGetsASearcherAndTheOutlineAndPublishesTheDocument) {
   open();
-  EXPECT_TRUE(recorder_.printedContaining("[PdfDownload] Opening " + PdfDocumentConfig::handbook().pdfFileName + " from "));
+  EXPECT_TRUE(recorder_.printedContaining("[PdfDownload] Opening " +
+                                          PdfDocumentConfig::handbook().pdfFileName + " from "));
   ASSERT_TRUE(waitReady());
   EXPECT_NE(holder_->textSearcher(), nullptr);
   EXPECT_NE(holder_->documentRef().value(), nullptr);
@@ -55,7 +56,7 @@ TEST_F(EmbeddedPdfViewPageTest, ARelativePathShowsTheErrorBannerAndIsReported) {
 }
 
 TEST_F(EmbeddedPdfViewPageTest, ADamagedFileShowsTheErrorBannerWithBothReports) {
-  const auto path = std::filesystem::temp_directory_path() / "velvarine-page-damaged.pdf";
+  const auto path = test::privateTempPath("damaged.pdf");
   std::ofstream(path) << "%PDF-1.7\nnot really a document";
   open(path.string());
   ASSERT_TRUE(runUntil([&] { return recorder_.reports.size() >= 2; }));
@@ -74,6 +75,22 @@ TEST_F(EmbeddedPdfViewPageTest, TheLoadingBannerShowsTheBooksTextAndTheAmount) {
   VV_REQUIRE_DISPLAY();
   PdfLoadingBanner banner(PdfDocumentConfig::handbook(), 1048576 * 3 / 2, std::nullopt);
   EXPECT_EQ(banner.progressLabel().get_text(), "1.5 MB loaded");
+  // The viewer tells the banner of every new amount read.
+  const int64_t mib = 1048576;
+  struct Case {
+    int64_t loaded;
+    std::optional<int64_t> total;
+    const char* shown;
+  } cases[] = {
+      {mib * 25 / 2, 240 * mib, "12.5 / 240.0 MB"},
+      {240 * mib, 240 * mib, "240.0 / 240.0 MB"},
+      {3 * mib, 0, "3.0 MB loaded"},
+      {mib / 10, std::nullopt, "0.1 MB loaded"},
+  };
+  for (const auto& c : cases) {
+    banner.setLoadingProgress(c.loaded, c.total);
+    EXPECT_EQ(banner.progressLabel().get_text(), c.shown);
+  }
 }
 
 TEST_F(EmbeddedPdfViewPageTest, ChangingTheLayoutRelaysThePagesAndFitsThem) {
@@ -100,6 +117,34 @@ TEST_F(EmbeddedPdfViewPageTest, ChangingTheLayoutRelaysThePagesAndFitsThem) {
   }
 }
 
+TEST_F(EmbeddedPdfViewPageTest, TheTwoPageLayoutShowsItsMarginsClearOnBothSides) {
+  open();
+  ASSERT_TRUE(waitReady());
+  PdfNavigationSessionState::of(PdfDocumentType::handbook)
+      .rememberPageDistribution(PdfPageDistribution::verticalDouble);
+  ASSERT_TRUE(runUntil(
+      [&] { return std::abs(controller().currentZoom() - controller().coverScale()) < 1e-9; }));
+  // A spread: page 4 on the left, page 5 on the right.
+  controller().goToPage(4);
+  const Rect visible = controller().visibleRect();
+  const double zoom = controller().currentZoom();
+  const int row = static_cast<int>((controller().pageRect(4)->center().y - visible.y) * zoom);
+  const auto frame = test::drawWidget(part()->viewer()->canvas());
+  const uint32_t background = test::pixelOf(frame, 0, row);
+  ASSERT_EQ(background & 0xFFFFFF, 0x9E9E9Eu);
+  auto clearFrom = [&](int x, int step) {
+    int clear = 0;
+    for (; x >= 0 && x < frame->get_width(); x += step, ++clear) {
+      if (test::pixelOf(frame, x, row) != background) break;
+    }
+    return clear;
+  };
+  // The margin (8 units at this zoom) shows as background on both sides, beside the shadows.
+  const int margin = static_cast<int>(std::floor(8 * zoom));
+  EXPECT_GE(clearFrom(0, 1), margin);
+  EXPECT_GE(clearFrom(frame->get_width() - 1, -1), margin);
+}
+
 TEST_F(EmbeddedPdfViewPageTest, ChangingTheLayoutWhileNotReadyKeepsTheZoom) {
   visibility_.setVisible(false);
   open();
@@ -111,30 +156,6 @@ TEST_F(EmbeddedPdfViewPageTest, ChangingTheLayoutWhileNotReadyKeepsTheZoom) {
   EXPECT_FALSE(controller().isReady());
   EXPECT_DOUBLE_EQ(controller().currentZoom(), 1.0);
   EXPECT_EQ(part()->viewer()->renderRequests(), 0u);
-}
-
-TEST_F(EmbeddedPdfViewPageTest, PageKeysMoveByPagesKeepingTheZoom) {
-  open();
-  ASSERT_TRUE(waitReady());
-  controller().setZoom(controller().centerPosition(), 2.0);
-  int settled = 0;
-  auto connection = holder_->pageSettled().addListener([&] { ++settled; });
-  auto& canvas = part()->viewer()->canvas();
-  struct Case {
-    guint key;
-    guint state;
-    int page;
-  } cases[] = {{GDK_KEY_Page_Down, 0, 2}, {GDK_KEY_space, 0, 3},   {GDK_KEY_space, GDK_SHIFT_MASK, 2},
-               {GDK_KEY_End, 0, controller().pageCount()}, {GDK_KEY_Page_Up, 0, controller().pageCount() - 1},
-               {GDK_KEY_Home, 0, 1}};
-  for (const auto& c : cases) {
-    test::sendKey(canvas, c.key, c.state);
-    ASSERT_TRUE(runUntil([&] { return !holder_->navigationInFlight(); }));
-    EXPECT_EQ(controller().pageNumber(), std::optional<int>(c.page)) << c.key;
-    EXPECT_DOUBLE_EQ(controller().currentZoom(), 2.0);
-  }
-  EXPECT_EQ(settled, 6);
-  connection.disconnect();
 }
 
 // A searcher handle that records its activity.

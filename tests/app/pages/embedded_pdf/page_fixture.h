@@ -1,9 +1,12 @@
 #pragma once
 // The PDF page on a sample book in a real window: GTK, the engine and the GLib scheduler started
 // once, a holder with a GTK viewer controller, the navigation settings, and the process-wide
-// page layout of the handbook restored after each test.
+// page layout of the handbook restored after each test. Input tests put a focused entry above
+// the page and send real input through the X server (a private Xvfb, see support/x_input.h).
 
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
 
 #include <memory>
 #include <string>
@@ -18,6 +21,7 @@
 #include "app/platform/scheduler.h"
 #include "pdf/viewer/gtk_pdf_viewer_controller.h"
 #include "pdf/viewer/viewer_test_support.h"
+#include "support/x_input.h"
 
 namespace vv::test {
 
@@ -58,8 +62,25 @@ class PdfPageFixture : public ::testing::Test {
     window_->show(*page_);
     return *page_;
   }
+  // The page below a focused entry, in a window with the X server's keyboard focus.
+  EmbeddedPdfViewPage& openForInput(const std::string& path = handbookPath()) {
+    page_ = std::make_unique<EmbeddedPdfViewPage>(path, PdfDocumentConfig::handbook(), *holder_,
+                                                  context_);
+    box_ = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    entry_ = std::make_unique<Gtk::Entry>();
+    box_->pack_start(*entry_, Gtk::PACK_SHRINK);
+    box_->pack_start(*page_, Gtk::PACK_EXPAND_WIDGET);
+    window_ = std::make_unique<TestWindow>(800, 640);
+    window_->show(*box_);
+    entry_->grab_focus();
+    runUntil([&] { return page_->get_mapped(); });
+    x::focusWindow(window_->window());
+    return *page_;
+  }
   void close() {
     window_.reset();
+    box_.reset();
+    entry_.reset();
     page_.reset();
   }
 
@@ -79,6 +100,8 @@ class PdfPageFixture : public ::testing::Test {
   EmbeddedPdfViewPageContext context_;
   std::unique_ptr<EmbeddedPdfViewPage> page_;
   std::unique_ptr<TestWindow> window_;
+  std::unique_ptr<Gtk::Box> box_;
+  std::unique_ptr<Gtk::Entry> entry_;
 };
 
 }  // namespace vv::test
