@@ -2,6 +2,7 @@
 
 #include "app/platform/background.h"
 #include "app/platform/directories.h"
+#include "app/services/log/app_log_service.h"
 
 namespace vv {
 
@@ -27,6 +28,11 @@ Future<PreferencesStore*> PreferencesStoreOpener::open() {
   return promise.future();
 }
 
+Future<Unit> PreferencesStoreOpener::waitForWrites(Millis limit) {
+  if (!store_) return readyUnit();
+  return store_->waitForWrites(limit);
+}
+
 std::string PreferencesStoreOpener::programStorePath() {
   return DirectoryProvider::system().configDirectory() + "/preferences.json";
 }
@@ -34,7 +40,10 @@ std::string PreferencesStoreOpener::programStorePath() {
 PreferencesStoreOpener& PreferencesStoreOpener::program() {
   static auto* opener = new PreferencesStoreOpener(
       [] {
-        return std::shared_ptr<PreferencesStore>(FilePreferencesStore::open(programStorePath()));
+        return std::shared_ptr<PreferencesStore>(
+            FilePreferencesStore::open(programStorePath(), [](const std::string& message) {
+              AppLogService::instance().logWhenInitialized(message);
+            }));
       },
       Scheduler::instance());
   return *opener;

@@ -25,8 +25,16 @@ class PreferencesStoreOpener {
   // lives as long as the opener.
   Future<PreferencesStore*> open();
 
+  // Waits for the writes of the opened store, at most `limit` (see
+  // PreferencesStore::waitForWrites); at once when no store is open. Never fails. UI thread.
+  Future<Unit> waitForWrites(Millis limit = kQuitWriteWait);
+  // How long leaving the program waits for the last preference writes: far longer than a write of
+  // the program's small file takes, short enough that quitting never seems to hang.
+  static constexpr Millis kQuitWriteWait{2000};
+
   // The program's opener: a FilePreferencesStore at preferences.json in the configuration
-  // directory ($XDG_CONFIG_HOME/velvarine). Lives until the process ends.
+  // directory ($XDG_CONFIG_HOME/velvarine), whose reports go to the log (kept until the log
+  // starts, since the store opens first). Lives until the process ends.
   static PreferencesStoreOpener& program();
   static std::string programStorePath();
 

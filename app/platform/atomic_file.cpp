@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -74,12 +75,16 @@ void writeFileAtomically(const std::string& path, const std::string& contents) {
 }
 
 std::string readWholeFile(const std::string& path) {
+  return readFileHead(path, std::string().max_size());
+}
+
+std::string readFileHead(const std::string& path, size_t maxBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail("Cannot open", path);
   std::string contents;
   char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  while (contents.size() < maxBytes) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes - contents.size()));
     if (n > 0) {
       contents.append(buffer, static_cast<size_t>(n));
     } else if (n == 0) {

@@ -2,6 +2,7 @@
 // Blocking file helpers for data that must never be left half-written: replace-by-rename and an
 // advisory lock shared by every process of the program. Call them off the UI thread.
 
+#include <cstddef>
 #include <string>
 
 namespace vv {
@@ -13,6 +14,9 @@ void writeFileAtomically(const std::string& path, const std::string& contents);
 
 // Reads a whole file; throws std::system_error when it cannot be opened or read.
 std::string readWholeFile(const std::string& path);
+// Reads at most `maxBytes` from the start of a file (a file may grow while it is read, so its size
+// alone does not bound the memory). Throws std::system_error like readWholeFile.
+std::string readFileHead(const std::string& path, size_t maxBytes);
 
 // An exclusive advisory lock (flock) on `lockPath`, created if missing, held until destruction.
 // Blocks while another process (or another FileLock in this one) holds it.

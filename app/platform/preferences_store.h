@@ -2,7 +2,9 @@
 // The key-value preferences store: typed values, read from memory, written through to disk.
 // A value of another type than the one asked for reads as absent.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +50,14 @@ class PreferencesStore {
   virtual std::optional<PreferenceValue> read(const std::string& key) const = 0;
   virtual Future<Unit> write(const std::string& key, std::optional<PreferenceValue> value) = 0;
 
+  // Completes once every write issued so far has ended, or once `limit` has passed, whichever
+  // comes first; never fails. For leaving the program without losing the last changes and
+  // without hanging on a slow disk. UI thread.
+  virtual Future<Unit> waitForWrites(std::chrono::milliseconds limit) {
+    (void)limit;
+    return readyUnit();
+  }
+
  private:
   template <class T>
   std::optional<T> get(const std::string& key) const {
@@ -89,21 +99,39 @@ class MemoryPreferencesStore : public PreferencesStore {
 // The program's store: one JSON object in a file (see file_preferences_store.cpp).
 class FilePreferencesStore : public PreferencesStore {
  public:
-  // Opens (reads) the store at `path`; a file that cannot be parsed is moved aside as
-  // `<path>.corrupt` and the store starts empty. Blocking: call off the UI thread or at start-up.
-  // Throws std::system_error when the file exists but cannot be read.
+  // Receives what the store has to report (a damaged file moved aside, writes it stopped waiting
+  // for), one message at a time, on whichever thread noticed it.
+  using Reporter = std::function<void(const std::string& message)>;
+
+  // A file larger than this is damaged: the program's keys take a few KiB, and the whole file is
+  // read, parsed and rewritten on every change.
+  static constexpr size_t kMaxFileBytes = 1024 * 1024;
+  // A file nested deeper than this is damaged: values are flat (a list of strings is the deepest,
+  // at two levels), so this leaves room for what later versions may store.
+  static constexpr int kMaxDepth = 8;
+  // How many damaged files are kept: "<path>.corrupt" (the newest), then "<path>.corrupt.1" …
+  static constexpr int kKeptDamagedFiles = 3;
+
+  // Opens (reads) the store at `path`; a file that cannot be parsed, is not a JSON object, is
+  // larger than kMaxFileBytes or nested deeper than kMaxDepth is moved aside as `<path>.corrupt`
+  // (older ones move on to `.corrupt.1` …, at most kKeptDamagedFiles in all), reported, and the
+  // store starts empty. Blocking: call off the UI thread or at start-up. Throws std::system_error
+  // when the file exists but cannot be read.
   //
   // Each change is written on a worker, one after another, under an advisory lock on
   // `<path>.lock`: the file is read again, only this change is applied, and the result replaces
   // the file by rename. Several instances on one path thus keep each other's keys. Futures
   // complete on the UI thread through `Scheduler::instance()`. Destruction waits for queued writes.
-  static std::unique_ptr<FilePreferencesStore> open(const std::string& path);
+  static std::unique_ptr<FilePreferencesStore> open(const std::string& path,
+                                                    Reporter reporter = {});
   ~FilePreferencesStore() override;
 
   std::optional<PreferenceValue> read(const std::string& key) const override;
   Future<Unit> write(const std::string& key, std::optional<PreferenceValue> value) override;
   // Completes when every write issued so far has reached the disk.
   Future<Unit> flush();
+  // `flush`, given up after `limit` on `Scheduler::instance()`; giving up is reported.
+  Future<Unit> waitForWrites(std::chrono::milliseconds limit) override;
   const std::string& path() const;
 
  private:

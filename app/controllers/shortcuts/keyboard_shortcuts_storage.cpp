@@ -5,6 +5,7 @@
 
 #include "app/controllers/settings/preference_keys.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
+#include "app/platform/bounded_json.h"
 #include "app/platform/error_text.h"
 #include "app/services/log/app_log_service.h"
 
@@ -16,9 +17,11 @@ ShortcutOverrides KeyboardShortcutsController::readInitialOverrides(const Prefer
   ShortcutOverrides result;
   const auto text = store.getString(PreferenceKeys::keyboardShortcuts);
   if (!text) return result;
-  const json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_object()) return result;  // also what a parse error yields (discarded)
-  for (const auto& [name, value] : parsed.items()) {
+  // Stored as {id: [shortcut objects]}: three levels; anything nested deeper is damaged.
+  constexpr int kMaxStoredDepth = 8;
+  const auto parsed = parseBoundedJson<json>(*text, kMaxStoredDepth);
+  if (!parsed || !parsed->is_object()) return result;
+  for (const auto& [name, value] : parsed->items()) {
     const auto action = AppAction::fromId(name);
     if (!action || !value.is_array()) continue;
     std::vector<AppShortcut> shortcuts;

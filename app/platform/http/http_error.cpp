@@ -22,4 +22,12 @@ HttpRedirectRefused::HttpRedirectRefused(const std::string& message, std::string
                                          const std::string& url)
     : HttpException(HttpErrorKind::protocol, message, url), target_(std::move(target)) {}
 
+HttpResponseTooLarge::HttpResponseTooLarge(Part part, size_t limit, const std::string& url)
+    : HttpException(HttpErrorKind::protocol,
+                    std::string(part == Part::head ? "Response head" : "Response body") +
+                        " larger than " + std::to_string(limit) + " bytes",
+                    url),
+      part_(part),
+      limit_(limit) {}
+
 }  // namespace vv

@@ -4,6 +4,7 @@
 // arrived in time (timeout), the server spoke HTTP badly or sent us where we may not go (protocol),
 // the request was aborted.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,7 @@ enum class HttpTimeoutPhase {
   inactivity,  // no body data for too long
   body,        // the whole body took too long
   total,       // the whole exchange took too long
+  lowSpeed,    // the body arrived too slowly for too long
 };
 
 class HttpException : public std::runtime_error {
@@ -51,6 +53,21 @@ class HttpRedirectRefused : public HttpException {
 
  private:
   std::string target_;
+};
+
+// A response head or body beyond the size the client or the request allows; reading stopped at
+// the limit. A protocol error: no well-behaved server sends it.
+class HttpResponseTooLarge : public HttpException {
+ public:
+  enum class Part { head, body };
+  HttpResponseTooLarge(Part part, size_t limit, const std::string& url);
+
+  Part part() const { return part_; }
+  size_t limit() const { return limit_; }
+
+ private:
+  Part part_;
+  size_t limit_;
 };
 
 // A time-out with the caller's own wording ("PDF request timed out.").

@@ -163,6 +163,9 @@ class HttpExchange::Transfer {
   }
 
   bool headerLine(std::string_view raw) {
+    headBytes_ += raw.size();
+    if (headBytes_ > x_.options_.maxHeadBytes)
+      return tooLarge(HttpResponseTooLarge::Part::head, x_.options_.maxHeadBytes);
     std::string line = trim(raw);
     if (raw.substr(0, 5) == "HTTP/") {
       headers_.clear();
@@ -196,7 +199,7 @@ class HttpExchange::Transfer {
   bool deliverHead(int status) {
     HttpResponseHead head{status, effectiveUrl(), headers_};
     headDelivered_ = true;
-    headTime_ = lastData_ = Clock::now();
+    headTime_ = lastData_ = speedWindowStart_ = Clock::now();
     bool wanted = true;
     try {
       wanted = x_.sink_->onResponse(head);
@@ -206,7 +209,22 @@ class HttpExchange::Transfer {
     }
     x_.scheduler_.post([promise = x_.response_, head] { promise.resolve(head); });
     if (!wanted) stopped_ = true;
+    // A body announced beyond the limit is refused before any of it is read.
+    if (wanted && announcedBeyondLimit(head)) {
+      return tooLarge(HttpResponseTooLarge::Part::body, *x_.request_.maxBodyBytes);
+    }
     return wanted;
+  }
+
+  bool announcedBeyondLimit(const HttpResponseHead& head) const {
+    const auto& limit = x_.request_.maxBodyBytes;
+    const auto length = head.header("content-length");
+    if (!limit || !length || length->empty()) return false;
+    if (length->find_first_not_of("0123456789") != std::string::npos) return false;
+    // More digits than the limit has is more than the limit, however many there are.
+    const std::string most = std::to_string(*limit);
+    if (length->size() != most.size()) return length->size() > most.size();
+    return *length > most;
   }
 
   static size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -214,6 +232,12 @@ class HttpExchange::Transfer {
     const size_t length = size * count;
     if (!self->headDelivered_) return length;  // body of a response we do not report
     self->lastData_ = Clock::now();
+    self->bodyBytes_ += length;
+    self->speedWindowBytes_ += length;
+    if (const auto& limit = self->x_.request_.maxBodyBytes; limit && self->bodyBytes_ > *limit) {
+      self->tooLarge(HttpResponseTooLarge::Part::body, *limit);
+      return 0;
+    }
     try {
       if (length > 0 && !self->x_.sink_->onData(data, length)) {
         self->stopped_ = true;
@@ -246,6 +270,13 @@ class HttpExchange::Transfer {
     return false;
   }
 
+  // Reading stops at a limit: the rest of the response is never taken in.
+  bool tooLarge(HttpResponseTooLarge::Part part, size_t limit) {
+    if (!error_)
+      error_ = std::make_exception_ptr(HttpResponseTooLarge(part, limit, x_.request_.url));
+    return false;
+  }
+
   std::exception_ptr fail(HttpErrorKind kind, const std::string& message) {
     return std::make_exception_ptr(HttpException(kind, message, x_.request_.url));
   }
@@ -253,6 +284,12 @@ class HttpExchange::Transfer {
   std::exception_ptr abortedError() { return fail(HttpErrorKind::aborted, "Request aborted"); }
 
   std::exception_ptr curlError(CURLcode code) {
+    // libcurl refuses a single head line longer than it can buffer (100 KiB, beyond our own
+    // limit) as running out of memory.
+    if (code == CURLE_OUT_OF_MEMORY && !headDelivered_) {
+      return std::make_exception_ptr(HttpResponseTooLarge(
+          HttpResponseTooLarge::Part::head, x_.options_.maxHeadBytes, x_.request_.url));
+    }
     std::string message = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
     const HttpErrorKind kind = classifyCurlCode(code);
     HttpTimeoutPhase phase = HttpTimeoutPhase::none;
@@ -286,6 +323,19 @@ class HttpExchange::Transfer {
       return timeout(HttpTimeoutPhase::body,
                      "Body not complete within " + millisText(*r.bodyTimeout));
     }
+    if (const auto& slow = r.lowSpeedLimit; slow && slow->period.count() > 0) {
+      if (now - speedWindowStart_ >= slow->period) {
+        // The average over the whole period counts: a short stall in a fast body is no trickle.
+        const int64_t needed = slow->bytesPerSecond * slow->period.count() / 1000;
+        if (speedWindowBytes_ < needed) {
+          return timeout(HttpTimeoutPhase::lowSpeed,
+                         "Less than " + std::to_string(slow->bytesPerSecond) +
+                             " bytes per second for " + millisText(slow->period));
+        }
+        speedWindowStart_ = now;
+        speedWindowBytes_ = 0;
+      }
+    }
     return nullptr;
   }
 
@@ -303,17 +353,17 @@ class HttpExchange::Transfer {
     } else {
       if (r.inactivityTimeout) until(lastData_ + *r.inactivityTimeout);
       if (r.bodyTimeout) until(headTime_ + *r.bodyTimeout);
+      if (r.lowSpeedLimit) until(speedWindowStart_ + r.lowSpeedLimit->period);
     }
     return static_cast<int>(wait.count());
   }
 
-  // The body is complete (or declined): make sure the head went out, then let the sink finish.
+  // The body is complete (or declined): let the sink finish. A connection that closed before
+  // the head's end leaves a head that is not one (libcurl reports no error for it).
   std::exception_ptr finishBody() {
     if (!headDelivered_) {
-      long status = 0;
-      curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
-      deliverHead(static_cast<int>(status));
-      if (error_) return error_;
+      return fail(HttpErrorKind::protocol,
+                  "Connection closed before the response head was complete");
     }
     try {
       x_.sink_->onEnd();
@@ -332,9 +382,12 @@ class HttpExchange::Transfer {
   HttpHeaders headers_;
   std::optional<std::string> location_;
   bool headDelivered_ = false;
+  size_t headBytes_ = 0;
+  size_t bodyBytes_ = 0;
+  int64_t speedWindowBytes_ = 0;
   bool stopped_ = false;
   std::exception_ptr error_;
-  Clock::time_point start_{}, headTime_{}, lastData_{};
+  Clock::time_point start_{}, headTime_{}, lastData_{}, speedWindowStart_{};
 };
 
 HttpExchange::HttpExchange(HttpClientOptions options, HttpRequest request,

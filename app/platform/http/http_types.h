@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,15 @@ struct HttpClientOptions {
   std::string caFile;
   // Largest body chunk handed to a sink at once.
   size_t bufferSize = 256 * 1024;
+  // Most bytes of response heads (status lines and header lines of every response, redirects
+  // included) one exchange accepts. Real heads take a few KiB; an endless one would fill memory.
+  size_t maxHeadBytes = 64 * 1024;
+};
+
+// A body slower than `bytesPerSecond` on average over a whole `period` is given up.
+struct HttpLowSpeedLimit {
+  int64_t bytesPerSecond = 0;
+  std::chrono::milliseconds period{0};
 };
 
 // One GET request. Each limit is off when absent.
@@ -30,6 +40,8 @@ struct HttpRequest {
   std::optional<std::chrono::milliseconds> inactivityTimeout;  // longest gap in the body
   std::optional<std::chrono::milliseconds> bodyTimeout;        // response head until the body's end
   std::optional<std::chrono::milliseconds> totalTimeout;       // start until the body's end
+  std::optional<HttpLowSpeedLimit> lowSpeedLimit;              // a body that trickles
+  std::optional<size_t> maxBodyBytes;  // a longer body (or a longer announced one) fails
 };
 
 // Status line and headers of the final response (after redirects).

@@ -49,6 +49,11 @@ std::string decodeUtf8Strict(std::string bytes) {
   return bytes;
 }
 
+void Utf8BodySink::onEnd() {
+  if (!isWellFormedUtf8(body()))
+    throw FormatException("Invalid UTF-8 byte sequence in response body");
+}
+
 std::string_view utf8Prefix(std::string_view text, size_t count) {
   size_t i = 0;
   for (size_t n = 0; n < count && i < text.size(); ++n) {

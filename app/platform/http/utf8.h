@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/platform/http/http_types.h"
+
 namespace vv {
 
 // True when `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
@@ -11,6 +13,14 @@ bool isWellFormedUtf8(std::string_view bytes);
 
 // `bytes` as text; throws FormatException when it is not well-formed UTF-8.
 std::string decodeUtf8Strict(std::string bytes);
+
+// Keeps the body in memory and checks at its end, on the transfer's worker, that it is
+// well-formed UTF-8: `onEnd` throws FormatException otherwise, which fails the exchange. No scan
+// of the body is left for the UI thread.
+class Utf8BodySink : public StringBodySink {
+ public:
+  void onEnd() override;
+};
 
 // The first `count` characters (code points) of well-formed UTF-8 `text`.
 std::string_view utf8Prefix(std::string_view text, size_t count);

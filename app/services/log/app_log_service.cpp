@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "app/platform/error_text.h"
 #include "app/platform/serial_queue.h"
@@ -25,6 +26,7 @@ std::string normalizePosixPath(const std::string& path) {
 struct LogCore {
   mutable std::mutex mutex;
   std::optional<std::string> logsDirectory;
+  std::vector<std::string> earlyEntries;  // formatted, waiting for the logs folder
   SerialQueue writes;
 
   std::string directoryForWrite() const {
@@ -44,6 +46,29 @@ struct LogCore {
   // Any thread; nobody waits for it.
   void logDetached(const std::string& message, std::optional<std::string> stackTrace) {
     writes.submit(writeJob(AppLogService::formatEntry(message, stackTrace)));
+  }
+  // Any thread: written now when there is a logs folder, else kept for it.
+  void logOnceReady(const std::string& message) {
+    std::string entry = AppLogService::formatEntry(message, std::nullopt);
+    {
+      std::lock_guard lock(mutex);
+      if (!logsDirectory) {
+        if (earlyEntries.size() < AppLogService::kMaxEarlyEntries)
+          earlyEntries.push_back(std::move(entry));
+        return;
+      }
+    }
+    writes.submit(writeJob(std::move(entry)));
+  }
+  // Sets the logs folder; the kept entries are queued behind everything queued so far.
+  void open(const std::string& folder) {
+    std::vector<std::string> early;
+    {
+      std::lock_guard lock(mutex);
+      logsDirectory = folder;
+      early.swap(earlyEntries);
+    }
+    for (auto& entry : early) writes.submit(writeJob(std::move(entry)));
   }
 };
 }  // namespace
@@ -101,10 +126,7 @@ Future<Unit> AppLogService::initialize() {
     impl_->core->writes.run([folder] { std::filesystem::create_directories(folder); }, s)
         .then(
             [this, done, folder](const Unit&) {
-              {
-                std::lock_guard lock(impl_->core->mutex);
-                impl_->core->logsDirectory = folder;
-              }
+              impl_->core->open(folder);
               impl_->initializing.reset();
               log("Log service initialized at " + folder).whenDone([done](const Future<Unit>&) {
                 done.resolve(Unit{});
@@ -119,6 +141,10 @@ Future<Unit> AppLogService::initialize() {
 
 Future<Unit> AppLogService::log(const std::string& message, std::optional<std::string> stackTrace) {
   return enqueue(impl_->core->writeJob(formatEntry(message, stackTrace)));
+}
+
+void AppLogService::logWhenInitialized(const std::string& message) {
+  impl_->core->logOnceReady(message);
 }
 
 Future<Unit> AppLogService::flushAndClose() {

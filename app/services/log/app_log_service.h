@@ -50,6 +50,11 @@ class AppLogService {
   // UI thread.
   Future<Unit> log(const std::string& message,
                    std::optional<std::string> stackTrace = std::nullopt);
+  // Like `log`, from any thread and without completion, for steps that run before `initialize`
+  // (opening the preferences store): such an entry is kept, up to kMaxEarlyEntries, and written
+  // once `initialize` succeeds, instead of being dropped. After `initialize` it is written at once.
+  void logWhenInitialized(const std::string& message);
+  static constexpr size_t kMaxEarlyEntries = 32;
   // Completes when every entry queued so far has been handled. UI thread.
   Future<Unit> flushAndClose();
   // Wraps the debug print function and hooks toolkit errors and uncaught platform errors, keeping

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/services/pdf_download/pdf_download_manifest.h"
 
@@ -16,14 +17,22 @@ std::string ensurePdfCacheDirectory(const std::string& supportDirectory);
 // failing `fromJson` give none; other read errors raise FileSystemException.
 std::optional<PdfDownloadManifest> readManifestSidecar(const std::string& path);
 
-// Writes the manifest as compact JSON (UTF-8). Raises FileSystemException.
+// Writes the manifest as compact JSON (UTF-8) and flushes it to the disk before returning.
+// Raises FileSystemException. A crash while it writes leaves a file that reads as no manifest.
 void writeManifestSidecar(const std::string& path, const PdfDownloadManifest& manifest);
+
+// Where a commit keeps the new manifest until the commit is complete: the sidecar's name with
+// ".pending". Written before the new PDF replaces the old one, renamed to the sidecar last, so
+// that after a crash the pending manifest tells whether the PDF in the cache is already the new
+// one (see PdfDownloadService::_readLocalCacheState).
+std::string pendingSidecarPath(const std::string& sidecarPath);
 
 // The file at `path` is what `manifest` describes: the manifest is well-formed, the file's length
 // equals `size` and its SHA-256 equals `sha256`. A missing or unreadable file does not match.
 bool fileMatchesManifest(const std::string& path, const PdfDownloadManifest& manifest);
 
-// Renames `from` to `to`, replacing `to` in one step. Raises FileSystemException.
+// Renames `from` to `to`, replacing `to` in one step, and flushes the folder so that the rename
+// survives a power loss. Raises FileSystemException.
 void renameFile(const std::string& from, const std::string& to);
 
 // Deletes the file if it exists; every error is ignored.
@@ -31,5 +40,15 @@ void deleteFileQuietly(const std::string& path);
 
 // "<stem>.download.<microseconds since the epoch>.tmp" in `directory`.
 std::string temporaryDownloadPath(const std::string& directory, const std::string& pdfFileName);
+
+// Whether `name` is one of the temporary names `temporaryDownloadPath` gives for `pdfFileName`.
+bool isTemporaryDownloadName(const std::string& name, const std::string& pdfFileName);
+
+// Deletes what interrupted attempts left in `directory`: plain files (or links, never what they
+// point to) whose name is one of this book's temporary names, unless a running attempt holds its
+// lock (another instance of the program may be downloading the same book). Errors are ignored.
+// Returns the names deleted.
+std::vector<std::string> removeStaleTemporaryFiles(const std::string& directory,
+                                                   const std::string& pdfFileName);
 
 }  // namespace vv

@@ -25,21 +25,28 @@ Future<Unit> settled(Future<Unit> completion) {
 }  // namespace
 
 Future<std::string> PdfDownloadService::_downloadAndCache(PdfDownloadManifest manifest) {
-  std::exception_ptr lastFailure;
-  for (int attempt = 1; attempt <= kDownloadAttempts; ++attempt) {
-    std::optional<std::string> downloaded;
+  std::optional<std::string> downloaded;
+  std::exception_ptr failure;
+  for (int attempt = 1; attempt <= kDownloadAttempts && !downloaded; ++attempt) {
+    bool retry = false;
     try {
       auto once = _downloadAndCacheOnce(manifest);
       downloaded = co_await once;
     } catch (const PdfDownloadException& e) {
-      // Anything else leaves the loop through the coroutine at once.
       logPdfDownloadError("download attempt " + std::to_string(attempt) +
                           " failed: " + e.message());
-      lastFailure = std::current_exception();
+      failure = std::current_exception();
+      retry = true;
+    } catch (...) {
+      failure = std::current_exception();  // anything else ends the download at once
     }
-    if (downloaded) co_return *downloaded;
+    if (!downloaded && !retry) break;
   }
-  std::rethrow_exception(lastFailure);
+  // Whatever the outcome, no half-written book of an earlier run is kept any longer.
+  auto cleaning = _removeStaleTemporaryFiles();
+  co_await cleaning;
+  if (!downloaded) std::rethrow_exception(failure);
+  co_return *downloaded;
 }
 
 Future<std::string> PdfDownloadService::_downloadAndCacheOnce(PdfDownloadManifest manifest) {
@@ -49,6 +56,8 @@ Future<std::string> PdfDownloadService::_downloadAndCacheOnce(PdfDownloadManifes
   const std::string cacheDirectory = co_await ensuring;
   const std::string target = (std::filesystem::path(cacheDirectory) / _config.pdfFileName).string();
   const std::string temporaryPath = temporaryFileFactory(cacheDirectory, _config.pdfFileName);
+  const std::string pending = pendingSidecarPath(
+      (std::filesystem::path(cacheDirectory) / _config.manifestFileName).string());
 
   std::weak_ptr<int> alive = _alive;
   Scheduler* scheduler = &_scheduler;
@@ -66,6 +75,7 @@ Future<std::string> PdfDownloadService::_downloadAndCacheOnce(PdfDownloadManifes
     HttpRequest request;
     request.url = address;
     request.inactivityTimeout = networkTimeout;
+    request.lowSpeedLimit = HttpLowSpeedLimit{minimumBytesPerSecond, lowSpeedPeriod};
     // _sendRequest opens the exchange before its first suspension; keep it for the clean-up.
     auto sent = _sendRequest(_pdfRequestOpener, request, body,
                              std::make_exception_ptr(PdfDownloadException(
@@ -79,10 +89,19 @@ Future<std::string> PdfDownloadService::_downloadAndCacheOnce(PdfDownloadManifes
     auto completion = exchange->completion();
     co_await completion;
     _verify(*body, manifest);
+    _observe(CommitStep::verified);
 
+    // The new manifest goes down first, under its pending name: whatever moment a crash picks,
+    // the next start finds a PDF that matches either it or the committed manifest.
     logPdfDownloadEvent("Saving " + _config.pdfFileName + " into " + cacheDirectory);
-    auto renaming =
-        runInBackground([temporaryPath, target] { renameFile(temporaryPath, target); }, _scheduler);
+    auto renaming = runInBackground(
+        [this, temporaryPath, target, pending, manifest] {
+          writeManifestSidecar(pending, manifest);
+          _observe(CommitStep::pendingSidecarWritten);
+          renameFile(temporaryPath, target);
+          _observe(CommitStep::pdfReplaced);
+        },
+        _scheduler);
     co_await renaming;
     _activeRequest.reset();
   } catch (...) {
@@ -97,9 +116,10 @@ Future<std::string> PdfDownloadService::_downloadAndCacheOnce(PdfDownloadManifes
     co_await ended;
   }
   auto cleaning = runInBackground(
-      [body, temporaryPath] {
+      [body, temporaryPath, pending] {
         body->closeQuietly();
         deleteFileQuietly(temporaryPath);
+        deleteFileQuietly(pending);  // the cached book was not replaced
       },
       _scheduler);
   co_await cleaning;
@@ -138,10 +158,11 @@ std::exception_ptr PdfDownloadService::_convertAttemptError(std::exception_ptr e
   } catch (const HttpException& e) {
     switch (e.kind()) {
       case HttpErrorKind::timeout: {
-        const bool silentBody = e.timeoutPhase() == HttpTimeoutPhase::inactivity;
-        const auto renamed =
-            httpTimeout(silentBody ? "PDF download stream timed out." : "PDF request timed out.",
-                        e.timeoutPhase());
+        std::string what = "PDF request timed out.";
+        if (e.timeoutPhase() == HttpTimeoutPhase::inactivity)
+          what = "PDF download stream timed out.";
+        if (e.timeoutPhase() == HttpTimeoutPhase::lowSpeed) what = "PDF download stream too slow.";
+        const auto renamed = httpTimeout(what, e.timeoutPhase());
         logPdfDownloadError("download timed out: " + std::string(renamed.what()));
         _abortActiveRequest();
         return raise(_config.title + " download timed out. Please retry.",
@@ -187,9 +208,12 @@ Future<Unit> PdfDownloadService::_commit(PdfDownloadManifest manifest, std::stri
   try {
     auto persisting = _persistManifest(manifest);
     co_await persisting;
-    auto writing = runInBackground([sidecar, manifest] { writeManifestSidecar(sidecar, manifest); },
-                                   _scheduler);
-    co_await writing;
+    _observe(CommitStep::preferenceStored);
+    // The pending manifest, written before the PDF was replaced, becomes the sidecar in one step.
+    auto promoting = runInBackground(
+        [sidecar] { renameFile(pendingSidecarPath(sidecar), sidecar); }, _scheduler);
+    co_await promoting;
+    _observe(CommitStep::committed);
   } catch (...) {
     error = std::current_exception();
   }
@@ -212,6 +236,7 @@ Future<Unit> PdfDownloadService::_discardUncommittedCache(std::string pdfPath) {
           deleteFileQuietly(pdfPath);
           const fs::path besideFile = fs::path(pdfPath).parent_path() / manifestFileName;
           deleteFileQuietly(besideFile.string());
+          deleteFileQuietly(pendingSidecarPath(besideFile.string()));
           const fs::path inCache = fs::path(supportDirectory) / "pdf" / manifestFileName;
           if (inCache.lexically_normal() != besideFile.lexically_normal()) {
             deleteFileQuietly(inCache.string());

@@ -40,10 +40,14 @@ void PdfDownloadManifest::checkPublished() const {
     throw PdfManifestException("Manifest sha256 must be a 64-character lowercase hex string.");
   }
   if (size < 1) throw PdfManifestException("Manifest size must be a positive integer.");
+  if (size > kMaxSize) {
+    throw PdfManifestException("Manifest size must be at most " + std::to_string(kMaxSize) +
+                               " bytes.");
+  }
 }
 
 bool PdfDownloadManifest::isWellFormed() const {
-  return !version.empty() && isLowercaseSha256Hex(sha256) && size > 0;
+  return !version.empty() && isLowercaseSha256Hex(sha256) && size > 0 && size <= kMaxSize;
 }
 
 bool isLowercaseSha256Hex(const std::string& text) {

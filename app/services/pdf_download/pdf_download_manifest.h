@@ -10,6 +10,10 @@
 namespace vv {
 
 struct PdfDownloadManifest {
+  // The largest book the program accepts. The books take a few tens of MB; a body is read up to
+  // the manifest's size, so a larger size could only be a mistake or a way to fill the disk.
+  static constexpr int64_t kMaxSize = int64_t{2} * 1024 * 1024 * 1024;  // 2 GiB
+
   std::string version;
   std::string sha256;
   int64_t size = 0;
@@ -25,8 +29,8 @@ struct PdfDownloadManifest {
   // fraction or an exponent is not one); else PdfManifestException "Invalid PDF manifest payload.".
   static PdfDownloadManifest fromJson(const nlohmann::json& json);
 
-  // The rules a manifest from the network must meet, checked in this order; the first broken one
-  // raises its PdfManifestException.
+  // The rules a manifest from the network must meet, checked in this order (a size beyond
+  // kMaxSize breaks the last); the first broken one raises its PdfManifestException.
   void checkPublished() const;
   // The same rules as a yes/no answer (for the local cache check).
   bool isWellFormed() const;

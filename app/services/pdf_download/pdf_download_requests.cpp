@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "app/platform/background.h"
+#include "app/platform/bounded_json.h"
 #include "app/platform/http/future_coroutine.h"
 #include "app/platform/http/ok_status_gate.h"
 #include "app/platform/http/utf8.h"
@@ -39,6 +41,45 @@ std::exception_ptr renameTimeout(std::exception_ptr error, const std::string& st
   } catch (...) {
     return error;
   }
+}
+
+// An answer too large to be a manifest is a manifest problem, not a connection one.
+std::exception_ptr manifestTooLarge(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const HttpResponseTooLarge& e) {
+    if (e.part() != HttpResponseTooLarge::Part::body) return error;
+    const std::string limit = std::to_string(e.limit()) + " bytes";
+    logPdfDownloadError("manifest fetch failed: response was larger than " + limit);
+    return std::make_exception_ptr(
+        PdfManifestException("Manifest response was larger than " + limit + "."));
+  } catch (...) {
+    return error;
+  }
+}
+
+// Blocking (a worker): the manifest a response body holds, checked as one from the network must
+// be. Every problem is a PdfManifestException; those of the text are logged with a preview.
+PdfDownloadManifest parseRemoteManifest(const std::string& body) {
+  if (!isWellFormedUtf8(body)) {
+    logPdfDownloadError("manifest parse failed: response was not valid UTF-8.");
+    throw PdfManifestException("Manifest response was not valid UTF-8.");
+  }
+  const std::string preview = previewOf(body);
+  if (looksLikeHtml(body)) {
+    logPdfDownloadError("manifest parse failed: response was HTML. Preview: " + preview);
+    throw PdfManifestException("Manifest response was HTML instead of JSON. Preview: " + preview);
+  }
+  JsonShape shape = JsonShape::wellFormed;
+  const auto json = parseBoundedJson(body, PdfDownloadService::kMaxManifestDepth, &shape);
+  if (shape == JsonShape::malformed) {
+    logPdfDownloadError("manifest parse failed: response was not valid JSON. Preview: " + preview);
+    throw PdfManifestException("Manifest response was not valid JSON. Preview: " + preview);
+  }
+  if (!json || !json->is_object()) throw PdfManifestException("Invalid PDF manifest payload.");
+  const auto manifest = PdfDownloadManifest::fromJson(*json);
+  manifest.checkPublished();
+  return manifest;
 }
 
 // Waits for an exchange to end, whatever the outcome.
@@ -94,6 +135,7 @@ Future<PdfDownloadManifest> PdfDownloadService::_fetchRemoteManifest() {
   request.url = _config.manifestUrl;
   request.inactivityTimeout = networkTimeout;
   request.bodyTimeout = networkTimeout;
+  request.maxBodyBytes = kMaxManifestBytes;
   std::exception_ptr error;
   try {
     auto sending = _sendRequest(_manifestRequestOpener, request, body,
@@ -103,27 +145,15 @@ Future<PdfDownloadManifest> PdfDownloadService::_fetchRemoteManifest() {
     auto completion = exchange->completion();
     co_await completion;
   } catch (...) {
-    error = renameTimeout(std::current_exception(), "PDF manifest stream timed out.");
+    error =
+        manifestTooLarge(renameTimeout(std::current_exception(), "PDF manifest stream timed out."));
   }
   _activeRequest.reset();
   if (error) std::rethrow_exception(error);
 
-  const std::string text = decodeUtf8Strict(body->body());
-  const std::string preview = previewOf(text);
-  if (looksLikeHtml(text)) {
-    logPdfDownloadError("manifest parse failed: response was HTML. Preview: " + preview);
-    throw PdfManifestException("Manifest response was HTML instead of JSON. Preview: " + preview);
-  }
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error&) {
-    logPdfDownloadError("manifest parse failed: response was not valid JSON. Preview: " + preview);
-    throw PdfManifestException("Manifest response was not valid JSON. Preview: " + preview);
-  }
-  if (!json.is_object()) throw PdfManifestException("Invalid PDF manifest payload.");
-  const auto manifest = PdfDownloadManifest::fromJson(json);
-  manifest.checkPublished();
+  // Even a manifest-sized body is scanned and parsed off the UI thread.
+  auto parsing = runInBackground([body] { return parseRemoteManifest(body->body()); }, _scheduler);
+  const PdfDownloadManifest manifest = co_await parsing;
   co_return manifest;
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/platform/background.h"
+#include "app/platform/bounded_json.h"
 #include "app/platform/directories.h"
 #include "app/platform/error_text.h"
 #include "app/platform/http/future_coroutine.h"
@@ -66,6 +67,8 @@ std::string PdfDownloadService::_supportDirectory() const {
 }
 
 Future<Unit> PdfDownloadService::initialize() {
+  auto cleaning = _removeStaleTemporaryFiles();
+  co_await cleaning;
   auto reading = _readLocalCacheState();
   const LocalCacheState local = co_await reading;
   auto changes = PdfDownloadSnapshotChanges().setHasCachedPdf(local.hasCachedPdf).clearError();
@@ -89,14 +92,35 @@ Future<Unit> PdfDownloadService::refreshInBackground() {
 
 std::optional<PdfDownloadManifest> PdfDownloadService::_readPersistedManifest() const {
   const auto text = _preferences.getString(_config.manifestPreferenceKey);
-  if (!text) return std::nullopt;
+  // Only a manifest's worth of text is worth parsing here, on the UI thread.
+  if (!text || text->size() > kMaxManifestBytes) return std::nullopt;
   try {
-    const auto json = nlohmann::json::parse(*text);
-    if (!json.is_object()) return std::nullopt;
-    return PdfDownloadManifest::fromJson(json);
+    const auto json = parseBoundedJson(*text, kMaxManifestDepth);
+    if (!json || !json->is_object()) return std::nullopt;
+    return PdfDownloadManifest::fromJson(*json);
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+Future<Unit> PdfDownloadService::_removeStaleTemporaryFiles() {
+  std::string supportDirectory;
+  try {
+    supportDirectory = _supportDirectory();
+  } catch (...) {
+    return readyUnit();  // the cache check that follows reports it
+  }
+  const std::string pdfFileName = _config.pdfFileName;
+  Promise<Unit> done;
+  runInBackground(
+      [supportDirectory, pdfFileName] {
+        const std::string directory = (std::filesystem::path(supportDirectory) / "pdf").string();
+        for (const auto& name : removeStaleTemporaryFiles(directory, pdfFileName))
+          logPdfDownloadEvent("Removed stale temporary file " + name);
+      },
+      _scheduler)
+      .whenDone([done](const Future<Unit>&) { done.resolve(Unit{}); });
+  return done.future();
 }
 
 Future<PdfDownloadService::LocalCacheState> PdfDownloadService::_readLocalCacheState() {
@@ -104,16 +128,64 @@ Future<PdfDownloadService::LocalCacheState> PdfDownloadService::_readLocalCacheS
   const std::string supportDirectory = _supportDirectory();
   const std::string pdfFileName = _config.pdfFileName;
   const std::string manifestFileName = _config.manifestFileName;
-  return runInBackground(
+  auto checking = runInBackground(
       [=]() -> LocalCacheState {
         const std::filesystem::path directory = ensurePdfCacheDirectory(supportDirectory);
         const std::string candidate = (directory / pdfFileName).string();
+        const std::string absolute = std::filesystem::absolute(candidate).string();
+        const std::string pending = pendingSidecarPath((directory / manifestFileName).string());
+        // A commit writes its pending manifest before the PDF is replaced: the PDF that matches it
+        // is the new one; otherwise the commit never got that far and the old files stand.
+        std::optional<PdfDownloadManifest> interrupted;
+        try {
+          interrupted = readManifestSidecar(pending);
+        } catch (const FileSystemException&) {
+        }
+        if (interrupted && fileMatchesManifest(candidate, *interrupted))
+          return {true, absolute, interrupted, /*commitInterrupted=*/true};
+        deleteFileQuietly(pending);
+
         const auto sidecar = readManifestSidecar((directory / manifestFileName).string());
         if (!persisted || !sidecar || *persisted != *sidecar) return {};
         if (!fileMatchesManifest(candidate, *persisted)) return {};
-        return {true, std::filesystem::absolute(candidate).string(), persisted};
+        return {true, absolute, persisted};
       },
       _scheduler);
+  LocalCacheState local = co_await checking;
+  if (!local.commitInterrupted) co_return local;
+
+  std::exception_ptr error;
+  try {
+    auto completing = _completeInterruptedCommit(*local.manifest, persisted);
+    co_await completing;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) {
+    logPdfDownloadError("completing an interrupted update failed: " + errorText(error));
+    co_return LocalCacheState{};  // downloaded and committed again
+  }
+  local.commitInterrupted = false;
+  co_return local;
+}
+
+Future<Unit> PdfDownloadService::_completeInterruptedCommit(
+    PdfDownloadManifest manifest, std::optional<PdfDownloadManifest> persisted) {
+  logPdfDownloadEvent("Completing the interrupted update of " + _config.pdfFileName);
+  if (persisted != manifest) {
+    auto persisting = _persistManifest(manifest);
+    co_await persisting;
+  }
+  const std::string sidecar =
+      (std::filesystem::path(_supportDirectory()) / "pdf" / _config.manifestFileName).string();
+  auto promoting =
+      runInBackground([sidecar] { renameFile(pendingSidecarPath(sidecar), sidecar); }, _scheduler);
+  co_await promoting;
+  co_return Unit{};
+}
+
+void PdfDownloadService::_observe(CommitStep step) const {
+  if (commitStepObserver) commitStepObserver(step);
 }
 
 Future<Unit> PdfDownloadService::_refresh() {

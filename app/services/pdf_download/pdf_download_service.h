@@ -45,8 +45,8 @@ class PdfDownloadService : public ChangeNotifier {
   const PdfDownloadSnapshot& snapshot() const { return _snapshot; }
   bool hasCachedPdf() const { return _snapshot.hasCachedPdf; }
 
-  // Checks the local cache and publishes whether it holds a verified PDF, clearing any error.
-  // Its errors are not caught.
+  // Deletes the temporary files interrupted attempts left, checks the local cache and publishes
+  // whether it holds a verified PDF, clearing any error. Errors of the cache check are not caught.
   Future<Unit> initialize();
 
   // Single flight: while a refresh runs, every call returns that same operation. Never fails:
@@ -69,12 +69,36 @@ class PdfDownloadService : public ChangeNotifier {
   std::function<void(std::exception_ptr error, const std::string& context)> errorReporter;
   // The network limits: connecting, waiting for a response, a silent body, a whole manifest.
   std::chrono::milliseconds networkTimeout{15000};
+  // A PDF body slower than this on average over `lowSpeedPeriod` fails its attempt like a silent
+  // one: a trickle of a byte now and then would otherwise keep the download open for ever.
+  int64_t minimumBytesPerSecond = 1024;
+  std::chrono::milliseconds lowSpeedPeriod{60000};
+
+  // The steps of replacing the cached book, in order; the observer sees each as it is done (on a
+  // worker or the UI thread). A test stops the process there to check that every moment of a
+  // commit is safe to crash in.
+  enum class CommitStep {
+    verified,
+    pendingSidecarWritten,
+    pdfReplaced,
+    preferenceStored,
+    committed
+  };
+  std::function<void(CommitStep step)> commitStepObserver;
+
+  // A manifest is a few hundred bytes of flat JSON: reading stops past this many bytes, and
+  // deeper nesting is refused before parsing.
+  static constexpr size_t kMaxManifestBytes = 64 * 1024;
+  static constexpr int kMaxManifestDepth = 16;
 
  private:
   struct LocalCacheState {
     bool hasCachedPdf = false;
     std::optional<std::string> cachedFilePath;
     std::optional<PdfDownloadManifest> manifest;
+    // The cached PDF is the one of an interrupted commit's pending manifest: the commit's last
+    // steps (preference, sidecar) are still to be done.
+    bool commitInterrupted = false;
   };
   using RequestOpener =
       std::function<std::shared_ptr<HttpExchange>(HttpRequest, std::shared_ptr<HttpBodySink>)>;
@@ -83,7 +107,12 @@ class PdfDownloadService : public ChangeNotifier {
   Future<Unit> _refresh();
   void _reportFailure(std::exception_ptr error);
 
+  // Also completes a commit that a crash interrupted after the new PDF was in place, and drops
+  // one interrupted before.
   Future<LocalCacheState> _readLocalCacheState();
+  Future<Unit> _completeInterruptedCommit(PdfDownloadManifest manifest,
+                                          std::optional<PdfDownloadManifest> persisted);
+  void _observe(CommitStep step) const;
   std::optional<PdfDownloadManifest> _readPersistedManifest() const;
   Future<PdfDownloadManifest> _fetchRemoteManifest();
 
@@ -102,6 +131,8 @@ class PdfDownloadService : public ChangeNotifier {
   Future<Unit> _commit(PdfDownloadManifest manifest, std::string pdfPath);
   Future<Unit> _persistManifest(PdfDownloadManifest manifest);
   Future<Unit> _discardUncommittedCache(std::string pdfPath);
+  // Deletes this book's stale temporary files (pdf_cache_files.h) on a worker. Never fails.
+  Future<Unit> _removeStaleTemporaryFiles();
 
   std::string _supportDirectory() const;
   void _publishProgress(int64_t receivedBytes);

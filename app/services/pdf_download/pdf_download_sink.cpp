@@ -1,6 +1,7 @@
 #include "app/services/pdf_download/pdf_download_sink.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,8 @@ namespace vv {
 FilePdfDownloadSink::FilePdfDownloadSink(const std::string& path) : path_(path) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) throw FileSystemException("Cannot open file", path, errno);
+  // Only our own clean-up takes it, and only without waiting: this never blocks.
+  ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 FilePdfDownloadSink::~FilePdfDownloadSink() {
@@ -35,6 +38,12 @@ void FilePdfDownloadSink::close() {
   if (fd_ < 0) return;
   const int fd = fd_;
   fd_ = -1;
+  // On the disk before it may replace the cached book.
+  if (::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw FileSystemException("Cannot write to file", path_, error);
+  }
   if (::close(fd) != 0) throw FileSystemException("Cannot close file", path_, errno);
 }
 

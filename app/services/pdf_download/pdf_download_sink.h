@@ -17,13 +17,15 @@ class PdfDownloadSink {
   virtual void close() = 0;
 };
 
-// Writes a file with one system call per chunk (chunks are large). Opening truncates; failures
-// raise FileSystemException.
+// Writes a file with one system call per chunk (chunks are large). Opening truncates and takes
+// the file's advisory lock, held until it is closed, which tells the clean-up of stale temporary
+// files that the file is in use; failures raise FileSystemException.
 class FilePdfDownloadSink : public PdfDownloadSink {
  public:
   explicit FilePdfDownloadSink(const std::string& path);
   ~FilePdfDownloadSink() override;  // closes, ignoring errors
   void write(const char* data, size_t size) override;
+  // Flushes the file to the disk before closing it.
   void close() override;
 
  private:

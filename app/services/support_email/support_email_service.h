@@ -51,8 +51,9 @@ class SupportEmailService {
   // Deletes this run's archive folder, if any (quit flow, exit hook). A call while an earlier
   // deletion is still under way completes only once that one has. Never fails.
   Future<Unit> deleteLogsArchive();
-  // Deletes archive folders of earlier runs older than 24 hours and the archive earlier versions
-  // kept in the logs folder. Never fails.
+  // Deletes archive folders of earlier runs older than 24 hours (only folders of this user with
+  // mode 700, never through a link) and the archive earlier versions kept in the logs folder.
+  // Never fails.
   Future<Unit> deleteStaleLogsArchives();
   // The archive folder made in this run, if any.
   const std::optional<std::string>& currentArchiveDirectory() const {

@@ -1,5 +1,7 @@
 // The private archive of the logs for a support e-mail, and its clean-up.
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -72,6 +74,19 @@ std::string makeTemporaryDirectory(const std::string& parent) {
 
 bool samePath(const std::string& a, const std::string& b) {
   return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
+// One of our archive folders left by an earlier run, and old enough to go: a real folder (never a
+// link), owned by this user and private (mode 700), as `_archiveDirectory` makes them. Anything
+// else with the name may be another user's (the temporary folder is shared), and stays.
+bool isStaleArchiveFolder(const fs::path& path, std::chrono::system_clock::time_point now) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
+  if ((info.st_mode & 07777) != 0700) return false;
+  const auto modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec) +
+                        std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+  return now - modified > kStaleAfter;
 }
 }  // namespace
 
@@ -181,15 +196,13 @@ Future<Unit> SupportEmailService::deleteStaleLogsArchives() {
     }
     if (problems.listing) return problems;
     try {
-      const auto now = fs::file_time_type::clock::now();
+      const auto now = std::chrono::system_clock::now();
       for (const auto& entry : fs::directory_iterator(temporary)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(kArchiveDirectoryPrefix, 0) != 0) continue;
-        std::error_code ec;
-        if (!fs::is_directory(entry.symlink_status(ec))) continue;  // never follow a link
         if (current && samePath(entry.path().string(), *current)) continue;
-        const auto modified = fs::last_write_time(entry.path(), ec);
-        if (ec || now - modified <= kStaleAfter) continue;
+        if (!isStaleArchiveFolder(entry.path(), now)) continue;
+        std::error_code ec;
         fs::remove_all(entry.path(), ec);  // one folder that resists does not stop the others
       }
     } catch (...) {

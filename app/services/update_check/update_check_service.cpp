@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/controllers/settings/preference_keys.h"
+#include "app/platform/background.h"
+#include "app/platform/bounded_json.h"
 #include "app/platform/error_text.h"
 #include "app/platform/http/download_host.h"
 #include "app/platform/http/format_exception.h"
@@ -26,6 +28,15 @@ int64_t parseBuildNumber(const std::string& text) {
 
 void printUpdateCheck(const std::string& text) {
   debugPrint("[UpdateCheck] " + text);
+}
+
+// Blocking (a worker): the release in a record's text.
+AppRelease parseReleaseRecord(const std::string& body) {
+  if (jsonShapeOf(body, UpdateCheckService::kMaxRecordDepth) == JsonShape::tooDeep)
+    throw FormatException("Invalid latest-release payload.");
+  const auto json = nlohmann::json::parse(body);  // a syntax error names itself
+  if (!json.is_object()) throw FormatException("Invalid latest-release payload.");
+  return AppRelease::fromJson(json);
 }
 }  // namespace
 
@@ -89,9 +100,8 @@ Future<std::optional<AppRelease>> UpdateCheckService::findNewerRelease() {
 
     auto fetching = _fetchWithTimeout();
     const std::string body = co_await fetching;
-    const auto json = nlohmann::json::parse(body);
-    if (!json.is_object()) throw FormatException("Invalid latest-release payload.");
-    const AppRelease release = AppRelease::fromJson(json);
+    auto parsing = runInBackground([body] { return parseReleaseRecord(body); }, _scheduler);
+    const AppRelease release = co_await parsing;
 
     if (release.isNewerThan(running.version, runningBuild)) {
       printUpdateCheck(release.label() + " is available" +
@@ -114,10 +124,11 @@ Future<std::string> UpdateCheckService::_defaultFetch(std::string address,
   options.connectionTimeout = kNetworkTimeout;
   auto client =
       std::make_shared<HttpClient>(options, scheduler ? *scheduler : Scheduler::instance());
-  auto body = std::make_shared<StringBodySink>();
+  auto body = std::make_shared<Utf8BodySink>();
   HttpRequest request;
   request.url = address;
   request.headers = {{"accept", "application/json"}};
+  request.maxBodyBytes = kMaxRecordBytes;
   // The caller bounds the whole fetch; this only keeps an abandoned transfer from lingering.
   request.totalTimeout = kNetworkTimeout;
   auto exchange = client->send(request, std::make_shared<OkStatusGate>(body));
@@ -133,7 +144,7 @@ Future<std::string> UpdateCheckService::_defaultFetch(std::string address,
     }
     auto completion = exchange->completion();
     co_await completion;
-    text = decodeUtf8Strict(body->body());
+    text = body->body();
   } catch (...) {
     error = std::current_exception();
   }

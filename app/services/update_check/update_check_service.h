@@ -33,7 +33,7 @@ class UpdateCheckService {
                               Scheduler& scheduler = Scheduler::instance());
 
   // The published release when it is newer than the running one, else none. Never fails: every
-  // failure ends in one "[UpdateCheck] check failed: " line.
+  // failure ends in one "[UpdateCheck] check failed: " line. The record is parsed on a worker.
   Future<std::optional<AppRelease>> findNewerRelease();
 
   bool isSkipped(const AppRelease& release) const;
@@ -45,9 +45,15 @@ class UpdateCheckService {
   // The whole fetch must finish within this time.
   std::chrono::milliseconds fetchTimeout{15000};
 
+  // A release record is a few hundred bytes; a larger answer is not one, and is not read on.
+  static constexpr size_t kMaxRecordBytes = 64 * 1024;
+  // The record is a flat object; deeper nesting is refused before it is parsed.
+  static constexpr int kMaxRecordDepth = 16;
+
   // GET with "accept: application/json" and a 15 s connection time-out; a status other than 200
-  // fails with an HTTP error "status <code>" carrying the address; the body must be UTF-8. The
-  // client is closed forcibly in every case. `options` let tests trust their own certificate.
+  // fails with an HTTP error "status <code>" carrying the address; a body beyond kMaxRecordBytes
+  // fails with HttpResponseTooLarge; the body must be UTF-8 (checked on the transfer's worker).
+  // The client is closed forcibly in every case. `options` let tests trust their own certificate.
   static Future<std::string> _defaultFetch(std::string address, HttpClientOptions options = {},
                                            Scheduler* scheduler = nullptr);
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/platform/atomic_file.h"
 #include "launcher/child_process.h"
 
 namespace vv {
@@ -47,6 +48,39 @@ TEST(PreferencesStoreOpener, AFailedOpeningIsReportedAndTriedAgain) {
   ASSERT_TRUE(scheduler.runUntil([&] { return retried.isDone(); }));
   EXPECT_FALSE(retried.hasError());
   EXPECT_NE(retried.get(), nullptr);
+}
+
+TEST(PreferencesStoreOpener, LeavingWaitsForTheOpenedStoresWritesButNotForEver) {
+  ManualScheduler scheduler;
+  Scheduler::setInstance(&scheduler);
+  test::TempDir dir;
+  const std::string path = dir.path() + "/preferences.json";
+  PreferencesStoreOpener opener(
+      [path] { return std::shared_ptr<PreferencesStore>(FilePreferencesStore::open(path)); },
+      scheduler);
+  EXPECT_TRUE(opener.waitForWrites().isDone());  // nothing opened: nothing to wait for
+
+  auto opening = opener.open();
+  ASSERT_TRUE(scheduler.runUntil([&] { return opening.isDone(); }));
+  // A slow disk, played by another holder of the store's lock.
+  auto busy = std::make_unique<FileLock>(path + ".lock");
+  opening.get()->setBool("settings.darkMode", true);
+  auto waiting = opener.waitForWrites();
+  scheduler.advance(PreferencesStoreOpener::kQuitWriteWait - Millis(1));
+  EXPECT_FALSE(waiting.isDone());
+  busy.reset();
+  ASSERT_TRUE(scheduler.runUntil([&] { return waiting.isDone(); }));
+  EXPECT_EQ(FilePreferencesStore::open(path)->getBool("settings.darkMode"), true);
+
+  busy = std::make_unique<FileLock>(path + ".lock");
+  opening.get()->setBool("settings.darkMode", false);
+  waiting = opener.waitForWrites();
+  scheduler.advance(PreferencesStoreOpener::kQuitWriteWait);
+  EXPECT_TRUE(waiting.isDone());  // given up: the disk is stuck
+  busy.reset();
+  auto flushed = opener.waitForWrites();
+  ASSERT_TRUE(scheduler.runUntil([&] { return flushed.isDone(); }));
+  Scheduler::setInstance(nullptr);
 }
 
 TEST(PreferencesStoreOpener, TheProgramsStoreLivesInTheConfigurationDirectory) {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "app/platform/atomic_file.h"
 #include "app/platform/scheduler.h"
 #include "app/platform/test_files.h"
 
@@ -113,6 +115,139 @@ TEST_F(FilePreferencesStoreTest, UnparsableFileIsMovedAsideAndTheStoreStartsEmpt
     EXPECT_EQ(test::readFile(path_ + ".corrupt"), broken);
     await(store->setString("a", "fresh"));
     EXPECT_EQ(fileContents(), nlohmann::json({{"a", "fresh"}}));
+  }
+}
+
+// A JSON object whose "extra" member holds `depth` - 1 nested arrays: `depth` levels in all.
+std::string nestedDocument(size_t depth) {
+  return R"({"settings.darkMode":false,"extra":)" + std::string(depth - 1, '[') +
+         std::string(depth - 1, ']') + "}";
+}
+
+// A JSON object of exactly `size` bytes.
+std::string documentOfSize(size_t size) {
+  const std::string head = R"({"settings.darkMode":false,"pad":")";
+  return head + std::string(size - head.size() - 2, 'x') + "\"}";
+}
+
+TEST_F(FilePreferencesStoreTest, OversizedOrDeeplyNestedFilesAreDamagedAndSetAside) {
+  constexpr size_t kLimit = FilePreferencesStore::kMaxFileBytes;
+  constexpr int kDepth = FilePreferencesStore::kMaxDepth;
+  struct Case {
+    std::string what;
+    std::string contents;
+    std::string reason;  // empty: the file is fine
+  };
+  const std::vector<Case> cases = {
+      {"nested to the limit", nestedDocument(kDepth), ""},
+      {"nested one level too deep", nestedDocument(kDepth + 1),
+       "nested deeper than " + std::to_string(kDepth) + " levels"},
+      {"exactly the size limit", documentOfSize(kLimit), ""},
+      {"one byte over the size limit", documentOfSize(kLimit + 1),
+       "larger than " + std::to_string(kLimit) + " bytes"},
+      {"not JSON", "{\"a\": tru", "not valid JSON"},
+      {"not an object", "[1, 2]", "not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path_ + ".corrupt");
+    test::writeFile(path_, c.contents);
+    std::vector<std::string> reports;
+    auto store = FilePreferencesStore::open(
+        path_, [&](const std::string& message) { reports.push_back(message); });
+    if (c.reason.empty()) {
+      EXPECT_EQ(store->getBool("settings.darkMode"), false);
+      EXPECT_TRUE(reports.empty());
+      EXPECT_FALSE(std::filesystem::exists(path_ + ".corrupt"));
+      continue;
+    }
+    EXPECT_FALSE(store->containsKey("settings.darkMode"));
+    EXPECT_EQ(test::readFile(path_ + ".corrupt"), c.contents);
+    EXPECT_EQ(reports,
+              std::vector<std::string>{"PreferencesStore: " + path_ + " was damaged (" + c.reason +
+                                       ") and was moved aside as " + path_ + ".corrupt"});
+    await(store->setBool("settings.darkMode", true));
+    EXPECT_EQ(fileContents(), nlohmann::json({{"settings.darkMode", true}}));
+  }
+}
+
+TEST_F(FilePreferencesStoreTest, AHostileFileNeitherExhaustsMemoryNorCrashesTheWriter) {
+  // 4 MB of valid JSON, two million levels deep: writing it back recursed until the stack ran out.
+  constexpr size_t kLevels = 2'000'000;
+  test::writeFile(path_, R"({"settings.darkMode":false,"extra":)" + std::string(kLevels, '[') +
+                             std::string(kLevels, ']') + "}");
+  for (const size_t levels : {kLevels, size_t{100'000}}) {  // too large, and merely too deep
+    SCOPED_TRACE(levels);
+    if (levels != kLevels) test::writeFile(path_, nestedDocument(levels));
+    auto store = FilePreferencesStore::open(path_);
+    EXPECT_FALSE(store->containsKey("settings.darkMode"));
+    await(store->setBool("settings.darkMode", true));
+    EXPECT_EQ(FilePreferencesStore::open(path_)->getBool("settings.darkMode"), true);
+  }
+}
+
+TEST_F(FilePreferencesStoreTest, OlderDamagedFilesAreKeptUpToTheLimit) {
+  // Each start finds another damaged file; the newest is ".corrupt", older ones move down the line.
+  const int kept = FilePreferencesStore::kKeptDamagedFiles;
+  for (int i = 0; i <= kept; ++i) {
+    test::writeFile(path_, "damaged " + std::to_string(i));
+    FilePreferencesStore::open(path_);
+  }
+  EXPECT_EQ(test::readFile(path_ + ".corrupt"), "damaged " + std::to_string(kept));
+  for (int generation = 1; generation < kept; ++generation) {
+    EXPECT_EQ(test::readFile(path_ + ".corrupt." + std::to_string(generation)),
+              "damaged " + std::to_string(kept - generation));
+  }
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".corrupt." + std::to_string(kept)));
+}
+
+TEST_F(FilePreferencesStoreTest, AFileDamagedWhileRunningIsSetAsideByTheNextWriteAndReported) {
+  std::vector<std::string> reports;
+  std::mutex mutex;  // the write reports from its worker
+  auto store = FilePreferencesStore::open(path_, [&](const std::string& message) {
+    std::lock_guard lock(mutex);
+    reports.push_back(message);
+  });
+  test::writeFile(path_, nestedDocument(FilePreferencesStore::kMaxDepth + 1));
+  await(store->setString("a", "fresh"));
+  EXPECT_EQ(fileContents(), nlohmann::json({{"a", "fresh"}}));
+  EXPECT_EQ(test::readFile(path_ + ".corrupt"),
+            nestedDocument(FilePreferencesStore::kMaxDepth + 1));
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("nested deeper than"), std::string::npos) << reports[0];
+}
+
+TEST_F(FilePreferencesStoreTest, WaitingForWritesEndsWhenTheyAreOnDiskOrWhenTheLimitPasses) {
+  const auto limit = std::chrono::milliseconds(2000);
+  for (const bool diskCatchesUp : {true, false}) {
+    SCOPED_TRACE(diskCatchesUp ? "the write ends in time" : "the write is stuck");
+    std::vector<std::string> reports;
+    auto store = FilePreferencesStore::open(
+        path_, [&](const std::string& message) { reports.push_back(message); });
+    // Another instance holds the file's lock: the write waits behind it, as behind a slow disk.
+    auto busy = std::make_unique<FileLock>(path_ + ".lock");
+    store->setBool("settings.darkMode", diskCatchesUp);
+    auto waiting = store->waitForWrites(limit);
+    scheduler_.advance(limit - std::chrono::milliseconds(1));
+    EXPECT_FALSE(waiting.isDone());
+    if (diskCatchesUp) {
+      busy.reset();
+      await(waiting);
+      EXPECT_EQ(fileContents()["settings.darkMode"], true);
+      EXPECT_TRUE(reports.empty());
+      EXPECT_EQ(scheduler_.pendingTimers(), 0u);
+    } else {
+      scheduler_.advance(std::chrono::milliseconds(1));
+      EXPECT_TRUE(waiting.isDone());
+      EXPECT_EQ(reports,
+                std::vector<std::string>{"PreferencesStore: stopped waiting for the writes to " +
+                                         path_ + " after 2000 ms; the latest changes may be lost"});
+      busy.reset();
+      await(store->flush());
+      EXPECT_EQ(fileContents()["settings.darkMode"], false);
+    }
+    EXPECT_FALSE(waiting.hasError());
   }
 }
 

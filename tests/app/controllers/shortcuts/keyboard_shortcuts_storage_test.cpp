@@ -33,6 +33,10 @@ TEST(ReadInitialOverrides, ToleratesEveryKindOfDamage) {
        PreferenceValue(std::string(R"({"general.nothing":[{"key":1}],"general.home":{"key":111},)"
                                    R"("general.back":[{"key":"x"},7,{"key":98,"control":true}]})")),
        {{A::back, {ctrl('b')}}}},
+      {"nested deeper than any stored form: damaged as a whole",
+       PreferenceValue(std::string(R"({"general.home":[{"key":111,"alt":true}],"x":)") +
+                       std::string(8, '[') + std::string(8, ']') + "}"),
+       {}},
       {"actions that are not customizable are dropped",
        PreferenceValue(std::string(R"({"pdfViewer.scroll":[{"key":115,"control":true}]})")),
        {}},

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "app/platform/scheduler.h"
 #include "app/platform/test_files.h"
@@ -97,6 +98,24 @@ TEST_F(AppLogServiceTest, EntriesBeforeInitializeAreDroppedLaterOnesKeepTheirOrd
   EXPECT_EQ(all[1], "entry 0");
   EXPECT_EQ(all[30], "entry 29");
   EXPECT_EQ(all[31], "with trace\n#0 main\n#1 start");
+}
+
+TEST_F(AppLogServiceTest, ReportsOfStepsBeforeTheLogWaitForItInsteadOfBeingDropped) {
+  // The preferences store opens before the log and reports from a worker thread.
+  std::thread([this] {
+    for (size_t i = 0; i < AppLogService::kMaxEarlyEntries + 5; ++i)
+      service_.logWhenInitialized("early " + std::to_string(i));
+  }).join();
+  EXPECT_FALSE(fs::exists(logsDir()));
+  await(service_.initialize());
+  service_.logWhenInitialized("after the start");
+  auto all = messages();
+  ASSERT_EQ(all.size(), AppLogService::kMaxEarlyEntries + 2);  // the rest is not kept
+  EXPECT_EQ(all[0], "early 0");
+  EXPECT_EQ(all[AppLogService::kMaxEarlyEntries - 1],
+            "early " + std::to_string(AppLogService::kMaxEarlyEntries - 1));
+  EXPECT_EQ(all[AppLogService::kMaxEarlyEntries], "Log service initialized at " + logsDir());
+  EXPECT_EQ(all.back(), "after the start");
 }
 
 TEST_F(AppLogServiceTest, FailedInitializeTurnsFileLoggingOffAndSaysSoOnDebugPrint) {

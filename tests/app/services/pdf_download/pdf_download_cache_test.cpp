@@ -1,7 +1,12 @@
 // The local cache: what counts as a verified copy, keeping it up to date without downloading,
 // the commit and its failure, single flight, and files the service leaves alone.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "app/services/pdf_download/pdf_download_exception.h"
 #include "app/services/pdf_download/pdf_download_fixture.h"
@@ -38,6 +43,11 @@ TEST_F(PdfDownloadCacheTest, InitializeRejectsEveryIncompleteOrAlteredCache) {
       {"different sidecar",
        [&](auto& t) { writeFile(t.sidecar(), manifestFor(bytes, "2").toJsonText()); }},
       {"sidecar not JSON", [](auto& t) { writeFile(t.sidecar(), "{version"); }},
+      {"sidecar larger than any manifest",
+       [&](auto& t) {
+         writeFile(t.sidecar(),
+                   manifest.toJsonText() + std::string(PdfDownloadService::kMaxManifestBytes, ' '));
+       }},
       {"no preference", [](auto& t) { t.preferences.remove(kPreferenceKey); }},
       {"preference not an object", [](auto& t) { t.preferences.setString(kPreferenceKey, "[1]"); }},
       {"no PDF", [](auto& t) { std::filesystem::remove(t.cachedPdf()); }},
@@ -198,15 +208,55 @@ TEST_F(PdfDownloadCacheTest, RefreshIsSingleFlight) {
   EXPECT_EQ(host.manifestRequests(), 2);
 }
 
-TEST_F(PdfDownloadCacheTest, LeftoverTemporaryFilesAreNotTouched) {
-  const auto leftover = cacheDirectory() / "the_orvalis_handbook.download.1700000000000000.tmp";
-  writeFile(leftover, "half a book");
+TEST_F(PdfDownloadCacheTest, TemporaryFilesOfInterruptedAttemptsGoAtStartAndAfterEachDownload) {
+  namespace fs = std::filesystem;
+  const auto in = [this](const std::string& name) { return cacheDirectory() / name; };
+  // What a quit in the middle of a download leaves, and what is not ours to remove.
+  writeFile(in("the_orvalis_handbook.download.1700000000000000.tmp"), "half a book");
+  writeFile(in("user_manual.download.1700000000000000.tmp"), "the other book's");
+  writeFile(in("the_orvalis_handbook.download.17000x.tmp"), "not our pattern");
+  writeFile(in("the_orvalis_handbook.download.tmp"), "not our pattern");
+  writeFile(in("notes.tmp"), "someone's");
+  fs::create_directories(in("the_orvalis_handbook.download.1.tmp"));
+  writeFile(dir.path() / "outside.pdf", "kept");
+  fs::create_symlink(dir.path() / "outside.pdf", in("the_orvalis_handbook.download.2.tmp"));
+  // Another instance downloading the same book right now holds its file's lock.
+  writeFile(in("the_orvalis_handbook.download.3.tmp"), "in progress");
+  const int busy = ::open(in("the_orvalis_handbook.download.3.tmp").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+  const std::vector<std::string> others = {"notes.tmp", "the_orvalis_handbook.download.1.tmp",
+                                           "the_orvalis_handbook.download.17000x.tmp",
+                                           "the_orvalis_handbook.download.tmp",
+                                           "user_manual.download.1700000000000000.tmp"};
+  auto expected = others;
+  expected.push_back("the_orvalis_handbook.download.3.tmp");
+  std::sort(expected.begin(), expected.end());
+  initialize();
+  EXPECT_EQ(cacheFiles(), expected);
+  EXPECT_EQ(readFile(dir.path() / "outside.pdf"), "kept");
+  EXPECT_TRUE(
+      logs.contains("[PdfDownload] Removed stale temporary file "
+                    "the_orvalis_handbook.download.1700000000000000.tmp"));
+
+  // The other instance has quit meanwhile; a download that fails clears up after it too.
+  ::close(busy);
+  host.setPdf("missing", 404);
+  host.setManifestBody(manifestFor(bookBytes(50000), "1").toJsonText());
+  refresh();
+  EXPECT_EQ(service().snapshot().failure, PdfDownloadFailure::server);
+  EXPECT_EQ(cacheFiles(), others);
+
+  // So does one that succeeds.
+  writeFile(in("the_orvalis_handbook.download.1700000000000001.tmp"), "half a book");
   host.publish(bookBytes(50000), "1");
   refresh();
   EXPECT_TRUE(service().snapshot().hasCachedPdf);
-  EXPECT_EQ(cacheFiles(), (std::vector<std::string>{
-                              "the_orvalis_handbook.download.1700000000000000.tmp",
-                              "the_orvalis_handbook.manifest.json", "the_orvalis_handbook.pdf"}));
+  auto committed = others;
+  committed.push_back("the_orvalis_handbook.manifest.json");
+  committed.push_back("the_orvalis_handbook.pdf");
+  std::sort(committed.begin(), committed.end());
+  EXPECT_EQ(cacheFiles(), committed);
 }
 
 }  // namespace

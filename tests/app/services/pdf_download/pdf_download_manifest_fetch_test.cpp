@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+#include "app/platform/http/support/raw_server.h"
 #include "app/services/pdf_download/pdf_download_fixture.h"
 
 namespace vv {
@@ -52,6 +57,10 @@ const std::string kHash = "0123456789abcdef0123456789abcdef0123456789abcdef01234
 TEST_F(PdfManifestFetchTest, UnusableManifestsAreServerFailuresWithTheirMessages) {
   const std::string notJson(300, 'x');
   const std::string preview200 = std::string(200, 'x') + "…";
+  const std::string maxSize = std::to_string(PdfDownloadManifest::kMaxSize);
+  const std::string maxBytes = std::to_string(PdfDownloadService::kMaxManifestBytes);
+  const std::string padded = R"({"version":"1","sha256":")" + kHash + R"(","size":5,"notes":")" +
+                             std::string(PdfDownloadService::kMaxManifestBytes, 'n') + "\"}";
   const std::string html = "  \n\t<html><body>Sign in to the hotel Wi-Fi</body></html>";
   struct Case {
     std::string body;
@@ -75,6 +84,19 @@ TEST_F(PdfManifestFetchTest, UnusableManifestsAreServerFailuresWithTheirMessages
        "Manifest sha256 must be a 64-character lowercase hex string.", ""},
       {R"({"version":"1","sha256":")" + kHash + R"(","size":0})",
        "Manifest size must be a positive integer.", ""},
+      // A book beyond the size limit could only fill the disk.
+      {R"({"version":"1","sha256":")" + kHash + R"(","size":9223372036854775807})",
+       "Manifest size must be at most " + maxSize + " bytes.", ""},
+      {R"({"version":"1","sha256":")" + kHash + R"(","size":)" +
+           std::to_string(PdfDownloadManifest::kMaxSize + 1) + "}",
+       "Manifest size must be at most " + maxSize + " bytes.", ""},
+      {"{\"version\":\"\xC3\x28\"}", "Manifest response was not valid UTF-8.",
+       "manifest parse failed: response was not valid UTF-8."},
+      {padded, "Manifest response was larger than " + maxBytes + " bytes.",
+       "manifest fetch failed: response was larger than " + maxBytes + " bytes"},
+      {R"({"version":"1","sha256":")" + kHash + R"(","size":5,"x":)" + std::string(100, '[') +
+           std::string(100, ']') + "}",
+       "Invalid PDF manifest payload.", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
@@ -104,15 +126,57 @@ TEST_F(PdfManifestFetchTest, AnErrorStatusIsAManifestRequestFailure) {
   EXPECT_EQ(host.manifestRequests(), 1);  // no retries
 }
 
-TEST_F(PdfManifestFetchTest, ABodyThatIsNotUtf8IsAnUnexpectedError) {
-  host.setManifestBody("{\"version\":\"\xC3\x28\"}");
-  refresh();
-  expectCacheKept();
-  EXPECT_EQ(service().snapshot().errorMessage,
-            "The Orvalis Handbook download failed. Please retry.");
-  EXPECT_EQ(service().snapshot().failure, PdfDownloadFailure::unknown);
-  EXPECT_EQ(reportedContexts,
-            std::vector<std::string>{"while refreshing The Orvalis Handbook PDF cache"});
+TEST_F(PdfManifestFetchTest, AnEndlessManifestIsCutOffAtTheLimitAndReadOffTheUiThread) {
+  // Each debug line with the thread that wrote it.
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::thread::id>> printed;
+  const auto previous = currentDebugPrint();
+  setDebugPrint([&](const std::string& message, std::optional<int> width) {
+    {
+      std::lock_guard lock(mutex);
+      printed.emplace_back(message, std::this_thread::get_id());
+    }
+    previous(message, width);
+  });
+  server.get("/endless.json", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+      const std::string chunk = "[" + std::string(4096, ' ');
+      return sink.write(chunk.data(), chunk.size());  // until the client hangs up
+    });
+  });
+  struct Case {
+    std::string path;
+    std::string message;
+    std::string logged;
+  };
+  const std::string maxBytes = std::to_string(PdfDownloadService::kMaxManifestBytes);
+  host.setManifestBody(std::string(300, 'x'));
+  for (const auto& c :
+       {Case{"/endless.json", "Manifest response was larger than " + maxBytes + " bytes.",
+             "manifest fetch failed: response was larger than " + maxBytes + " bytes"},
+        Case{testing::BookHost::kManifestPath,
+             "Manifest response was not valid JSON. Preview: " + std::string(200, 'x') + "…",
+             "manifest parse failed: response was not valid JSON. Preview: " +
+                 std::string(200, 'x') + "…"}}) {
+    SCOPED_TRACE(c.path);
+    auto config = PdfDocumentConfig::handbook(server.baseUrl());
+    config.manifestUrl = server.url(c.path);
+    auto remote = serviceFor(config);
+    refreshOther(*remote);
+    expectCacheKept(*remote);
+    EXPECT_EQ(remote->snapshot().errorMessage, c.message);
+    EXPECT_EQ(remote->snapshot().failure, PdfDownloadFailure::server);
+    std::lock_guard lock(mutex);
+    const auto line = std::find_if(printed.begin(), printed.end(), [&](const auto& p) {
+      return p.first == "[PdfDownload] PdfDownload error: " + c.logged;
+    });
+    EXPECT_NE(line, printed.end());
+    if (line != printed.end() && c.path != "/endless.json") {
+      EXPECT_NE(line->second, std::this_thread::get_id()) << "parsed on the UI thread";
+    }
+  }
+  setDebugPrint(previous);
+  EXPECT_EQ(host.pdfRequests(), 0);
 }
 
 TEST_F(PdfManifestFetchTest, NoConnectionKeepsTheCachedBook) {
@@ -133,23 +197,25 @@ TEST_F(PdfManifestFetchTest, ASilentServerTimesOut) {
     server.waitForRelease();
     res.set_content("{}", "application/json");
   });
-  server.get("/silent/body.json", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(100, "application/json",
-                             [this](size_t offset, size_t, httplib::DataSink& sink) {
-                               if (offset == 0) return sink.write("{\"version\":", 11);
-                               server.waitForRelease();
-                               return false;
-                             });
+  // The first bytes of the body come with the head, in one piece: were they to follow it, the
+  // whole-manifest limit (as long as the silence limit) could pass first.
+  testing::RawLoopbackServer stallingBody([](testing::RawConnection& c) {
+    c.readRequestHead();
+    c.send(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n"
+        "{\"version\":");
+    c.pause(std::chrono::seconds(20));  // until the server goes away
   });
   struct Case {
-    std::string path;
+    std::string url;
     std::string timeout;
   };
-  for (const auto& c : {Case{"/silent/head.json", "PDF request timed out."},
-                        Case{"/silent/body.json", "PDF manifest stream timed out."}}) {
-    SCOPED_TRACE(c.path);
+  for (const auto& c :
+       {Case{server.url("/silent/head.json"), "PDF request timed out."},
+        Case{stallingBody.url("/silent/body.json"), "PDF manifest stream timed out."}}) {
+    SCOPED_TRACE(c.url);
     auto config = PdfDocumentConfig::handbook(server.baseUrl());
-    config.manifestUrl = server.url(c.path);
+    config.manifestUrl = c.url;
     auto silent = serviceFor(config);
     refreshOther(*silent);
     expectCacheKept(*silent);

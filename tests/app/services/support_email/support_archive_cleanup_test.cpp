@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include "support_email_fixture.h"
 
@@ -11,10 +12,13 @@ using ::testing::IsEmpty;
 
 class ArchiveCleanupTest : public test::SupportEmailTest {
  protected:
-  std::string makeFolder(const std::string& name, std::chrono::hours age) {
+  // A folder as the service makes them (private to its owner), last changed `age` ago.
+  std::string makeFolder(const std::string& name, std::chrono::hours age,
+                         fs::perms mode = fs::perms::owner_all) {
     const std::string path = tempDir_ + "/" + name;
     fs::create_directories(path + "/inner");
     test::writeFile(path + "/inner/file", "x");
+    fs::permissions(path, mode);
     fs::last_write_time(path, fs::file_time_type::clock::now() - age);
     return path;
   }
@@ -79,6 +83,45 @@ TEST_F(ArchiveCleanupTest, StaleFoldersOlderThanADayGoWhileRecentAndOtherEntries
   EXPECT_TRUE(fs::exists(target + "/inner/file"));
   EXPECT_FALSE(fs::exists(logsDir_ + "/support-logs.zip"));
   EXPECT_TRUE(fs::exists(logsDir_ + "/velvarine.log"));
+  EXPECT_THAT(logged_, IsEmpty());
+}
+
+TEST_F(ArchiveCleanupTest, OnlyPrivateFoldersOfThisUserAreRemoved) {
+  // The temporary folder is shared: a folder with our name that another user owns, or that is
+  // not private, is not one of ours, however old.
+  using std::chrono::hours;
+  constexpr uid_t kNobody = 65534;
+  struct Case {
+    std::string name;
+    fs::perms mode;
+    bool foreignOwner;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"velvarine-support-ours", fs::perms::owner_all, false, true},
+      {"velvarine-support-shared", fs::perms::all, false, false},
+      {"velvarine-support-readable",
+       fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+           fs::perms::others_read | fs::perms::others_exec,
+       false, false},
+      {"velvarine-support-sticky", fs::perms::owner_all | fs::perms::sticky_bit, false, false},
+      {"velvarine-support-nobodys", fs::perms::owner_all, true, false},
+      {"velvarine-support-nobodys-shared", fs::perms::all, true, false},
+  };
+  const bool canChown = ::geteuid() == 0;
+  for (const auto& c : cases) {
+    if (c.foreignOwner && !canChown) continue;  // only root can give a folder away
+    const std::string path = makeFolder(c.name, hours(48), c.mode);
+    if (c.foreignOwner) {
+      ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+      ASSERT_EQ(::chown((path + "/inner/file").c_str(), 0, 0), 0);  // another user's file in it
+    }
+  }
+  await(service_.deleteStaleLogsArchives());
+  for (const auto& c : cases) {
+    if (c.foreignOwner && !canChown) continue;
+    EXPECT_EQ(fs::exists(tempDir_ + "/" + c.name + "/inner/file"), !c.removed) << c.name;
+  }
   EXPECT_THAT(logged_, IsEmpty());
 }
 

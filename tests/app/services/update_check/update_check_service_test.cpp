@@ -136,6 +136,38 @@ TEST_F(UpdateCheckServiceTest, EveryFailureEndsInOneLineAndNoRelease) {
   EXPECT_FALSE(preferences.containsKey("update_check_service.skipped_release"));
 }
 
+TEST_F(UpdateCheckServiceTest, AnAnswerLargerThanAnyRecordIsNotReadOn) {
+  const std::string limit = std::to_string(UpdateCheckService::kMaxRecordBytes);
+  struct Case {
+    std::string what;
+    httplib::Server::Handler answer;
+  };
+  const std::vector<Case> cases = {
+      {"announced",
+       [](const httplib::Request&, httplib::Response& res) {
+         res.set_content(R"({"version":"9.0.0","build":1,"notes":")" +
+                             std::string(UpdateCheckService::kMaxRecordBytes, 'n') + "\"}",
+                         "application/json");
+       }},
+      {"endless",
+       [](const httplib::Request&, httplib::Response& res) {
+         res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+           const std::string chunk(4096, ' ');
+           return sink.write(chunk.data(), chunk.size());  // until the client hangs up
+         });
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::LoopbackServer host;
+    host.get("/latest.json", c.answer);
+    auto service = serviceFor(host);
+    EXPECT_FALSE(check(*service).has_value());
+    EXPECT_EQ(lastLine(), "[UpdateCheck] check failed: Response body larger than " + limit +
+                              " bytes, uri = " + host.url("/latest.json"));
+  }
+}
+
 TEST_F(UpdateCheckServiceTest, NoConnectionIsACheckFailure) {
   auto service = std::make_unique<UpdateCheckService>(
       preferences,
