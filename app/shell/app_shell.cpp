@@ -8,13 +8,16 @@
 #include "app/services/log/app_log_service.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 #include "app/theme/css/css_classes.h"
+#include "app/toolkit/focus_trap.h"
 
 namespace vv {
 namespace {
 
 constexpr guint kDrawerAnimationMs = 250;
 
-std::string pageName(int index) { return "page-" + std::to_string(index); }
+std::string pageName(int index) {
+  return "page-" + std::to_string(index);
+}
 
 AppShellBook bookOf(PdfDownloadService* service, PdfViewerControllerHolding* holder) {
   AppShellBook book;
@@ -44,8 +47,7 @@ AppShell::AppShell(AppShellContext context)
 
   AppShellStateOptions options;
   options.handbook = bookOf(_context.handbookPdfDownloadService, _context.handbookPdfHolder);
-  options.userManual =
-      bookOf(_context.userManualPdfDownloadService, _context.userManualPdfHolder);
+  options.userManual = bookOf(_context.userManualPdfDownloadService, _context.userManualPdfHolder);
   options.initialResourcesEntry = _context.initialResourcesEntry;
   options.rememberResourcesEntry = _context.rememberResourcesEntry;
   options.applySafely = [this](std::function<void()> change) { _applier.apply(std::move(change)); };
@@ -60,8 +62,8 @@ AppShell::AppShell(AppShellContext context)
   _pages.set_vexpand(true);
   _frame.pack_start(_pages, Gtk::PACK_EXPAND_WIDGET);
   add(_frame);
-  _activeRoot = std::make_unique<ActiveRootDestinationScope>(
-      _pages, _state->currentRootDestinationIndex());
+  _activeRoot =
+      std::make_unique<ActiveRootDestinationScope>(_pages, _state->currentRootDestinationIndex());
   _buildPages();
   if (_context.resetAllSettingsButtonBuilder) {
     if (Gtk::Widget* reset = _context.resetAllSettingsButtonBuilder()) {
@@ -123,7 +125,8 @@ AppShell::AppShell(AppShellContext context)
       [this, alive, firstDraw](const Cairo::RefPtr<Cairo::Context>&) {
         firstDraw->disconnect();
         _scheduler.post([this, alive] {
-          if (!alive.expired() && gtk_widget_is_toplevel(gtk_widget_get_toplevel(GTK_WIDGET(gobj())))) {
+          if (!alive.expired() &&
+              gtk_widget_is_toplevel(gtk_widget_get_toplevel(GTK_WIDGET(gobj())))) {
             _showStartupNotices();
           }
         });
@@ -166,8 +169,8 @@ void AppShell::_buildPages() {
 ResourcesHubPageInputs AppShell::_resourcesHubPageInputs() {
   ResourcesHubPageInputs inputs;
   inputs.initialSubDestinationIndex = _state->activeResourcesSubDestinationIndex();
-  inputs.selectedSubDestinationIndex = _state->currentResourcesEntry().value_or(
-      _state->activeResourcesSubDestinationIndex());
+  inputs.selectedSubDestinationIndex =
+      _state->currentResourcesEntry().value_or(_state->activeResourcesSubDestinationIndex());
   inputs.onSubDestinationChanged = [this](int index) {
     _state->handleResourcesSubDestinationChanged(index);
   };
@@ -234,9 +237,13 @@ ShellQuitSteps AppShell::_quitSteps() {
   return steps;
 }
 
-Future<Unit> AppShell::quitApplication() { return runQuitFlow(_quitSteps()); }
+Future<Unit> AppShell::quitApplication() {
+  return runQuitFlow(_quitSteps());
+}
 
-void AppShell::onWindowClose() { startWindowCloseCleanup(_quitSteps()); }
+void AppShell::onWindowClose() {
+  startWindowCloseCleanup(_quitSteps());
+}
 
 // ---- Main menu --------------------------------------------------------------------------------
 
@@ -253,6 +260,7 @@ void AppShell::openMainMenu() {
   _mainMenu.setSelectedIndex(_state->currentRootDestinationIndex());
   set_overlay_pass_through(_drawerLayer, false);
   _drawerLayer.show();
+  _setDrawerTakesInput(true);
   _scrimRevealer.set_reveal_child(true);
   _drawerRevealer.set_reveal_child(true);
   _mainMenu.focusSelected();
@@ -263,6 +271,7 @@ void AppShell::closeMainMenu() {
   _isDrawerOpen = false;
   // The page takes clicks again while the menu slides out.
   set_overlay_pass_through(_drawerLayer, true);
+  _setDrawerTakesInput(false);
   _scrimRevealer.set_reveal_child(false);
   _drawerRevealer.set_reveal_child(false);
   if (_focusBeforeDrawer != nullptr && gtk_widget_get_mapped(_focusBeforeDrawer)) {
@@ -272,6 +281,21 @@ void AppShell::closeMainMenu() {
   }
   clearWeak(_focusBeforeDrawer);
   if (!_drawerRevealer.get_child_revealed()) _drawerLayer.hide();
+}
+
+bool AppShell::on_focus(Gtk::DirectionType direction) {
+  if (!_isDrawerOpen) return Gtk::Overlay::on_focus(direction);
+  moveFocusWithin(_mainMenu, direction);
+  return true;
+}
+
+void AppShell::_setDrawerTakesInput(bool takesInput) {
+  // Passing the layer through is not enough: the scrim and the entries have windows of their own
+  // inside it. An empty input shape on the layer's window lets the pointer through all of them.
+  Glib::RefPtr<Gdk::Window> window = _drawerLayer.get_window();
+  if (!window || window == get_window()) return;
+  window->input_shape_combine_region(
+      takesInput ? Cairo::RefPtr<Cairo::Region>() : Cairo::Region::create(), 0, 0);
 }
 
 void AppShell::_onDrawerRevealed() {

@@ -49,8 +49,8 @@ struct AppShellContext {
 
   // ---- The root's controllers (not owned; they outlive the shell)
   const KeyboardShortcutsController* shortcuts = nullptr;  // none: tooltips without hints
-  ThemeController* themeController = nullptr;               // none: no dark-mode toggle
-  std::function<bool()> showsDarkTheme;                     // the theme shown now
+  ThemeController* themeController = nullptr;              // none: no dark-mode toggle
+  std::function<bool()> showsDarkTheme;                    // the theme shown now
 
   // ---- Window
   WindowManager* windowManager = nullptr;  // none: no window events, no window-state saves
@@ -101,6 +101,10 @@ class AppShell : public Gtk::Overlay {
   // `onWindowClose`: the window manager reports that the user closes the window.
   void onWindowClose();
 
+ protected:
+  // While the main menu is open, Tab and Shift+Tab go round its entries only.
+  bool on_focus(Gtk::DirectionType direction) override;
+
  private:
   void _refresh();
   void _buildPages();
@@ -109,6 +113,7 @@ class AppShell : public Gtk::Overlay {
   void _toggleDarkMode();
   void _handleDrawerSelection(int index);
   void _onDrawerRevealed();
+  void _setDrawerTakesInput(bool takesInput);
   void _initializeDesktopWindowPersistence();
   void _onWindowEvent(WindowEvent event);
   void _showStartupNotices();

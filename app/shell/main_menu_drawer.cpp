@@ -35,10 +35,13 @@ MainMenuDrawer::MainMenuDrawer()
   header_.get_style_context()->add_class(css::kStrong);
   header_.set_margin_start(16);
   header_.set_margin_top(16);
-  header_.set_margin_bottom(12);
+  header_.set_margin_bottom(8);
   pack_start(header_, Gtk::PACK_SHRINK);
 
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // Room for the focus ring of the first and last entries, which the scroller would cut.
+  list_.set_margin_top(4);
+  list_.set_margin_bottom(4);
   scroller_.add(list_);
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
 
@@ -74,7 +77,7 @@ MainMenuDrawer::MainMenuDrawer()
     quitIcon_.setMirroredInRtl(quit.icon.mirrored);
     quitLabel_.set_text(quit.label);
     quitLabel_.set_xalign(0);
-    quitLabel_.get_style_context()->add_class("body-large");
+    quitLabel_.get_style_context()->add_class("label-large");
     quitRow_.pack_start(quitIcon_, Gtk::PACK_SHRINK);
     quitRow_.pack_start(quitLabel_, Gtk::PACK_EXPAND_WIDGET);
     quit_.add(quitRow_);

@@ -41,7 +41,7 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
   title_.get_style_context()->add_class(css::kTitle);
   title_.set_xalign(0);
   title_.set_ellipsize(Pango::ELLIPSIZE_END);
-  title_.set_margin_start(4);
+  title_.set_margin_start(12);  // clear of the menu button's focus ring
 
   pack_start(menu_, Gtk::PACK_SHRINK);
   pack_start(title_, Gtk::PACK_EXPAND_WIDGET);

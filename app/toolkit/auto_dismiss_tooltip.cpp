@@ -12,6 +12,8 @@ namespace {
 // Below the widget's centre by this much, like the toolkit's tooltip; above when there is no room.
 constexpr int kVerticalOffset = 24;
 constexpr int kEdgeMargin = 8;
+// Between the widget's edge and a bubble placed beside it.
+constexpr int kSideGap = 8;
 
 std::set<AutoDismissTooltip*>& openTooltips() {
   static std::set<AutoDismissTooltip*> open;
@@ -20,8 +22,8 @@ std::set<AutoDismissTooltip*>& openTooltips() {
 
 }  // namespace
 
-AutoDismissTooltip::AutoDismissTooltip(Gtk::Widget& child, std::string message,
-                                       TooltipTheme theme, Scheduler& scheduler)
+AutoDismissTooltip::AutoDismissTooltip(Gtk::Widget& child, std::string message, TooltipTheme theme,
+                                       Scheduler& scheduler)
     : child_(child), message_(std::move(message)), theme_(theme), scheduler_(scheduler) {
   bubble_.get_style_context()->add_class(css::kTooltipBubble);
   bubble_.set_name("tooltip");
@@ -74,8 +76,8 @@ void AutoDismissTooltip::onEnter() {
   cancelTimers();
   waitTimer_ = scheduler_.postDelayed(theme_.waitDuration, [this] { showBubble(); });
   if (theme_.showDuration.count() > 0) {
-    dismissTimer_ = scheduler_.postDelayed(theme_.waitDuration + theme_.showDuration,
-                                           [] { dismissAll(); });
+    dismissTimer_ =
+        scheduler_.postDelayed(theme_.waitDuration + theme_.showDuration, [] { dismissAll(); });
   }
 }
 
@@ -99,17 +101,32 @@ void AutoDismissTooltip::showBubble() {
 
   layer.put(bubble_, 0, 0);
   bubble_.show();
+  // A fixed layer gives its children their minimum size, which for wrapping text is one word a
+  // line: ask for the width the text wants (up to the label's limit) instead.
+  bubble_.set_size_request(-1, -1);
   Gtk::Requisition minimum, natural;
   bubble_.get_preferred_size(minimum, natural);
+  bubble_.set_size_request(natural.width, -1);
+  int width = natural.width, height = 0, ignored = 0;
+  bubble_.get_preferred_height_for_width(width, height, ignored);
   const int areaWidth = overlay->get_allocated_width();
   const int areaHeight = overlay->get_allocated_height();
-  const int centreX = childX + child_.get_allocated_width() / 2;
+  const int childWidth = child_.get_allocated_width();
+  const int centreX = childX + childWidth / 2;
   const int centreY = childY + child_.get_allocated_height() / 2;
-  int x = centreX - natural.width / 2;
-  x = std::max(kEdgeMargin, std::min(x, areaWidth - kEdgeMargin - natural.width));
-  int y = centreY + kVerticalOffset;
-  if (y + natural.height > areaHeight - kEdgeMargin) {
-    y = std::max(kEdgeMargin, centreY - kVerticalOffset - natural.height);
+  int x = 0, y = 0;
+  if (side_ == Side::end) {
+    x = childX + childWidth + kSideGap;
+    if (x + width > areaWidth - kEdgeMargin) x = childX - kSideGap - width;
+    x = std::max(kEdgeMargin, x);
+    y = std::max(kEdgeMargin, std::min(centreY - height / 2, areaHeight - kEdgeMargin - height));
+  } else {
+    x = centreX - width / 2;
+    x = std::max(kEdgeMargin, std::min(x, areaWidth - kEdgeMargin - width));
+    y = centreY + kVerticalOffset;
+    if (y + height > areaHeight - kEdgeMargin) {
+      y = std::max(kEdgeMargin, centreY - kVerticalOffset - height);
+    }
   }
   layer.move(bubble_, x, y);
   showing_ = true;

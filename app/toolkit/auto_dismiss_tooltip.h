@@ -24,6 +24,10 @@ namespace vv {
 
 class AutoDismissTooltip : public sigc::trackable {
  public:
+  // Where the bubble goes: below the widget (above when there is no room), or beside its end edge
+  // (for entries stacked closely in a column, whose neighbours the bubble must not cover).
+  enum class Side { below, end };
+
   AutoDismissTooltip(Gtk::Widget& child, std::string message, TooltipTheme theme = {},
                      Scheduler& scheduler = Scheduler::instance());
   ~AutoDismissTooltip();
@@ -31,6 +35,7 @@ class AutoDismissTooltip : public sigc::trackable {
   AutoDismissTooltip& operator=(const AutoDismissTooltip&) = delete;
 
   void setMessage(std::string message);
+  void setSide(Side side) { side_ = side; }
   const std::string& message() const { return message_; }
   bool isShowing() const { return showing_; }
   // The bubble's text widget (for tests and accessibility).
@@ -54,6 +59,7 @@ class AutoDismissTooltip : public sigc::trackable {
   TimerHandle dismissTimer_;
   Gtk::Box bubble_;
   Gtk::Label label_;
+  Side side_ = Side::below;
   bool showing_ = false;
   std::vector<sigc::connection> connections_;
 };

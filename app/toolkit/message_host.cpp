@@ -30,9 +30,17 @@ MessageHost::MessageHost(Scheduler& scheduler)
   bar_.show();
   text_.show();
   set_reveal_child(false);
+  // Hidden between messages, so that the page beneath takes every click; shown, the bar takes its
+  // own clicks and its action is on the keyboard's way.
+  set_no_show_all(true);
+  property_child_revealed().signal_changed().connect([this] {
+    if (!get_reveal_child() && !get_child_revealed()) hide();
+  });
 }
 
-MessageHost::~MessageHost() { timer_.cancel(); }
+MessageHost::~MessageHost() {
+  timer_.cancel();
+}
 
 void MessageHost::showMessage(TransientMessage message) {
   queue_.push_back(std::move(message));
@@ -61,6 +69,7 @@ void MessageHost::showNext() {
   text_.set_text(current_->text);
   action_.set_label(current_->actionLabel);
   action_.set_visible(!current_->actionLabel.empty());
+  show();
   set_reveal_child(true);
   if (current_->duration.count() > 0) {
     timer_ = scheduler_.postDelayed(current_->duration, [this] { hideCurrent(); });

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "app/theme/css/css_classes.h"
+#include "app/toolkit/focus_trap.h"
 
 namespace vv {
 
 RouteLayer::RouteLayer(Route& route, Gtk::Widget& content, const RouteOptions& options)
-    : route_(&route), placement_(options.placement) {
+    : route_(&route), content_(content), placement_(options.placement) {
   set_name(options.name.empty() ? "route" : options.name);
   if (options.barrier == RouteBarrier::scrim) {
     barrier_.get_style_context()->add_class(css::kScrim);
@@ -18,8 +19,7 @@ RouteLayer::RouteLayer(Route& route, Gtk::Widget& content, const RouteOptions& o
   barrier_.signal_button_press_event().connect(sigc::mem_fun(*this, &RouteLayer::onBarrierPress));
   add(barrier_);
   add_overlay(content);
-  signal_get_child_position().connect(sigc::mem_fun(*this, &RouteLayer::onGetChildPosition),
-                                      false);
+  signal_get_child_position().connect(sigc::mem_fun(*this, &RouteLayer::onGetChildPosition), false);
   // With nothing focusable inside, the layer itself holds the focus so that keys reach it.
   set_can_focus(true);
   barrier_.show();
@@ -43,6 +43,12 @@ bool RouteLayer::onGetChildPosition(Gtk::Widget* widget, Gdk::Rectangle& allocat
   allocation.set_y(static_cast<int>(placed.y));
   allocation.set_width(static_cast<int>(placed.width));
   allocation.set_height(static_cast<int>(placed.height));
+  return true;
+}
+
+bool RouteLayer::on_focus(Gtk::DirectionType direction) {
+  if (moveFocusWithin(content_, direction)) return true;
+  if (!has_focus()) grab_focus();
   return true;
 }
 

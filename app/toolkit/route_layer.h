@@ -18,11 +18,16 @@ class RouteLayer : public Gtk::Overlay {
   // Forgets the route (it has closed); clicks then do nothing.
   void detach() { route_ = nullptr; }
 
+ protected:
+  // Tab and Shift+Tab go round the route's content and never leave it.
+  bool on_focus(Gtk::DirectionType direction) override;
+
  private:
   bool onGetChildPosition(Gtk::Widget* widget, Gdk::Rectangle& allocation);
   bool onBarrierPress(GdkEventButton* event);
 
   Route* route_;
+  Gtk::Widget& content_;
   Gtk::EventBox barrier_;
   RoutePlacement placement_;
 };

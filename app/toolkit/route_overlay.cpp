@@ -14,7 +14,8 @@ constexpr const char* kOverlayKey = "vv-route-overlay";
 constexpr const char* kRouteKey = "vv-route";
 
 void clearWeak(GtkWidget*& slot) {
-  if (slot != nullptr) g_object_remove_weak_pointer(G_OBJECT(slot), reinterpret_cast<gpointer*>(&slot));
+  if (slot != nullptr)
+    g_object_remove_weak_pointer(G_OBJECT(slot), reinterpret_cast<gpointer*>(&slot));
   slot = nullptr;
 }
 
@@ -46,9 +47,13 @@ RouteOptions RouteOptions::popover(const Rect& anchor) {
 Route::Route(RouteOverlay& overlay, RouteOptions options, Gtk::Widget* content, RouteLayer* layer)
     : overlay_(overlay), options_(std::move(options)), content_(content), layer_(layer) {}
 
-Route::~Route() { clearWeak(previousFocus_); }
+Route::~Route() {
+  clearWeak(previousFocus_);
+}
 
-bool Route::isCurrent() const { return open_ && &overlay_.currentRoute() == this; }
+bool Route::isCurrent() const {
+  return open_ && &overlay_.currentRoute() == this;
+}
 
 void Route::close() {
   if (!open_ || isBase()) return;
@@ -58,8 +63,7 @@ void Route::close() {
 // ---- RouteOverlay --------------------------------------------------------------------------
 
 RouteOverlay::RouteOverlay(Scheduler& scheduler)
-    : messages_(scheduler),
-      base_(new Route(*this, RouteOptions(), nullptr, nullptr)) {
+    : messages_(scheduler), base_(new Route(*this, RouteOptions(), nullptr, nullptr)) {
   base_->options_.name = "page";
   set_name("route-overlay");
   publishScope(*this, kOverlayKey, this);
@@ -68,8 +72,6 @@ RouteOverlay::RouteOverlay(Scheduler& scheduler)
   add(pageFrame_);
   pageFrame_.show();
   add_overlay(messages_);
-  set_overlay_pass_through(messages_, true);
-  messages_.show();
   floating_.set_name("floating-layer");
   add_overlay(floating_);
   set_overlay_pass_through(floating_, true);
@@ -125,7 +127,9 @@ std::shared_ptr<Route> RouteOverlay::push(Gtk::Widget& content, RouteOptions opt
   return route;
 }
 
-Route& RouteOverlay::currentRoute() { return routes_.empty() ? *base_ : *routes_.back(); }
+Route& RouteOverlay::currentRoute() {
+  return routes_.empty() ? *base_ : *routes_.back();
+}
 
 const Route& RouteOverlay::currentRoute() const {
   return routes_.empty() ? *base_ : *routes_.back();
@@ -165,6 +169,13 @@ void RouteOverlay::focusInto(Route& route) {
   if (route.layer_ == nullptr) return;
   if (route.content_ != nullptr && route.content_->child_focus(Gtk::DIR_TAB_FORWARD)) return;
   route.layer_->grab_focus();
+}
+
+bool RouteOverlay::on_focus(Gtk::DirectionType direction) {
+  if (routes_.empty() || routes_.back()->layer_ == nullptr)
+    return Gtk::Overlay::on_focus(direction);
+  routes_.back()->layer_->child_focus(direction);
+  return true;
 }
 
 void RouteOverlay::watchToplevel() {

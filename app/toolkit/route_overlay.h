@@ -59,6 +59,10 @@ class RouteOverlay : public Gtk::Overlay {
   // The route containing `widget` (the base route for the page frame), or null outside any.
   static Route* routeOf(const Gtk::Widget& widget);
 
+ protected:
+  // While a route is open the keyboard focus travels only inside the top route.
+  bool on_focus(Gtk::DirectionType direction) override;
+
  private:
   friend class Route;
   void close(Route& route);

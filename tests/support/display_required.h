@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 
-#define VV_DISPLAY_MISSING()                               \
-  do {                                                     \
-    if (std::getenv("CI") != nullptr) {                    \
-      FAIL() << "needs an X display, and CI is set";       \
-    } else {                                               \
+#define VV_DISPLAY_MISSING()                                     \
+  do {                                                           \
+    if (std::getenv("CI") != nullptr) {                          \
+      FAIL() << "needs an X display, and CI is set";             \
+    } else {                                                     \
       GTEST_SKIP() << "needs an X display (run under xvfb-run)"; \
-    }                                                      \
+    }                                                            \
   } while (0)

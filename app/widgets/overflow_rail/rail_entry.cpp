@@ -96,6 +96,7 @@ void RailEntry::configure(const RailMetrics& metrics, bool extended, double topP
     tooltip_.reset();
   } else if (!tooltip_) {
     tooltip_ = std::make_unique<AutoDismissTooltip>(*this, tooltip, tooltipTheme_, scheduler_);
+    tooltip_->setSide(AutoDismissTooltip::Side::end);
   } else {
     tooltip_->setMessage(tooltip);
   }

@@ -120,6 +120,43 @@ TEST_F(AppShellViewTest, EscapeAndTheScrimCloseTheMenu) {
   EXPECT_EQ(visiblePage(), "page-0");
 }
 
+// While the menu slides out its scrim still covers the window, but it takes no more clicks.
+TEST_F(AppShellViewTest, TheClosingMenuLetsClicksThroughAtOnce) {
+  press(GDK_KEY_comma, kCtrl);
+  ASSERT_EQ(visiblePage(), "page-9");
+  openMenu();
+  press(GDK_KEY_Escape);
+  ASSERT_FALSE(shell->isDrawerOpen());
+  test::click(shell->titleBar().backButton());
+  EXPECT_EQ(visiblePage(), "page-0");
+}
+
+// The open menu keeps the keyboard: Tab goes round its enabled entries (the disabled tools are
+// passed over) and comes back to the first; closed, Tab leaves the menu button for the page.
+TEST_F(AppShellViewTest, TabGoesRoundTheOpenMenuOnly) {
+  press(GDK_KEY_comma, kCtrl);  // Settings: a page with controls of its own
+  shell->titleBar().menuButton().grab_focus();
+  openMenu();
+  MainMenuDrawer& menu = shell->mainMenu();
+  const std::vector<Gtk::Widget*> order{&menu.quitEntry(), &menu.entry(0), &menu.entry(8),
+                                        &menu.entry(9)};
+  for (Gtk::Widget* expected : order) {
+    press(GDK_KEY_Tab);
+    EXPECT_TRUE(expected->is_focus()) << expected->get_name();
+  }
+  press(GDK_KEY_Tab, GDK_SHIFT_MASK);
+  EXPECT_TRUE(menu.entry(8).is_focus());
+
+  press(GDK_KEY_Escape);
+  waitUntilMenuIsGone();
+  ASSERT_TRUE(shell->titleBar().menuButton().is_focus());
+  press(GDK_KEY_Tab);
+  Gtk::Widget* focus = window->get_focus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_NE(focus, &shell->titleBar().menuButton());
+  EXPECT_TRUE(focus->is_ancestor(*shell)) << "the focus stays among the shell's controls";
+}
+
 TEST_F(AppShellViewTest, ShortcutsNavigateAndBackAndForwardReplayThem) {
   press(GDK_KEY_comma, kCtrl);
   EXPECT_EQ(visiblePage(), "page-9");

@@ -10,6 +10,8 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/stack.h>
 
+#include <algorithm>
+
 #include "app/toolkit/app_action_handlers.h"
 #include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
@@ -74,7 +76,8 @@ class AppActionDispatcherTest : public testing::Test {
 TEST_F(AppActionDispatcherTest, TheInnermostHandlersWin) {
   outer_->setHandlers({{AppAction::toggleDarkMode, [this] { ran_.push_back("outer"); }}});
   inner_ = std::make_unique<AppActionHandlers>(
-      *shown_, AppActionHandlerMap{{AppAction::toggleDarkMode, [this] { ran_.push_back("inner"); }}});
+      *shown_,
+      AppActionHandlerMap{{AppAction::toggleDarkMode, [this] { ran_.push_back("inner"); }}});
   press(GDK_KEY_t, kCtrl);
   EXPECT_EQ(ran_, (std::vector<std::string>{"inner"}));
 
@@ -85,7 +88,8 @@ TEST_F(AppActionDispatcherTest, TheInnermostHandlersWin) {
 
 TEST_F(AppActionDispatcherTest, AFocusedTextFieldKeepsItsEditingKeys) {
   // Ctrl+Z given to an action: a text field still keeps it for undo.
-  controller_->setShortcuts(AppAction::home, {AppShortcut(LogicalKeys::character(U'z'), {.control = true})});
+  controller_->setShortcuts(AppAction::home,
+                            {AppShortcut(LogicalKeys::character(U'z'), {.control = true})});
   outer_->setHandlers({{AppAction::home, [this] { ran_.push_back("home"); }},
                        {AppAction::settingsSearchField, [this] { ran_.push_back("search"); }},
                        {AppAction::nextPage, [this] { ran_.push_back("next page"); }}});
@@ -106,7 +110,8 @@ TEST_F(AppActionDispatcherTest, AFocusedTextFieldKeepsItsEditingKeys) {
 }
 
 TEST_F(AppActionDispatcherTest, WithoutATextFieldEditingCombinationsReachTheHandlers) {
-  controller_->setShortcuts(AppAction::home, {AppShortcut(LogicalKeys::character(U'z'), {.control = true})});
+  controller_->setShortcuts(AppAction::home,
+                            {AppShortcut(LogicalKeys::character(U'z'), {.control = true})});
   outer_->setHandlers({{AppAction::home, [this] { ran_.push_back("home"); }},
                        {AppAction::nextPage, [this] { ran_.push_back("next page"); }}});
   window_->unset_focus();
@@ -118,17 +123,23 @@ TEST_F(AppActionDispatcherTest, WithoutATextFieldEditingCombinationsReachTheHand
 TEST_F(AppActionDispatcherTest, RepeatsRunOnlyRepeatableActions) {
   outer_->setHandlers({{AppAction::toggleDarkMode, [this] { ran_.push_back("toggle"); }},
                        {AppAction::zoomIn, [this] { ran_.push_back("zoom"); }}});
-  for (int i = 0; i < 3; ++i) test::sendKey(*window_, GDK_KEY_t, kCtrl, false);
-  test::sendKey(*window_, GDK_KEY_t, kCtrl);
-  for (int i = 0; i < 3; ++i) test::sendKey(*window_, GDK_KEY_equal, kCtrl, false);
-  test::sendKey(*window_, GDK_KEY_equal, kCtrl);
+  {
+    // Both keys held long enough for the keyboard to repeat them several times.
+    test::x::Held control({GDK_KEY_Control_L});
+    test::x::holdKey(GDK_KEY_t, std::chrono::milliseconds(400));
+    test::x::holdKey(GDK_KEY_equal, std::chrono::milliseconds(400));
+  }
   test::drain();
-  EXPECT_EQ(ran_, (std::vector<std::string>{"toggle", "zoom", "zoom", "zoom", "zoom"}));
+  ASSERT_FALSE(ran_.empty());
+  EXPECT_EQ(std::count(ran_.begin(), ran_.end(), "toggle"), 1);
+  EXPECT_GE(std::count(ran_.begin(), ran_.end(), "zoom"), 4) << "the first press and its repeats";
+  EXPECT_EQ(ran_.front(), "toggle");
 }
 
 TEST_F(AppActionDispatcherTest, HiddenHandlersAnswerOnlyWhenActiveWhileHidden) {
   hiddenHandlers_ = std::make_unique<AppActionHandlers>(
-      *hidden_, AppActionHandlerMap{{AppAction::toggleDarkMode, [this] { ran_.push_back("hidden"); }}});
+      *hidden_,
+      AppActionHandlerMap{{AppAction::toggleDarkMode, [this] { ran_.push_back("hidden"); }}});
   press(GDK_KEY_t, kCtrl);
   EXPECT_TRUE(ran_.empty());
 
@@ -180,8 +191,10 @@ TEST_F(AppActionDispatcherTest, AFailingHandlerDoesNotEscapeTheKeyHandler) {
 }
 
 TEST(AppActionDispatcherReservedTest, TellsTextCombinationsApart) {
-  EXPECT_TRUE(AppActionDispatcher::isReservedForText(AppShortcut(LogicalKeys::character(U'c'), {.control = true})));
-  EXPECT_FALSE(AppActionDispatcher::isReservedForText(AppShortcut(LogicalKeys::character(U'f'), {.control = true})));
+  EXPECT_TRUE(AppActionDispatcher::isReservedForText(
+      AppShortcut(LogicalKeys::character(U'c'), {.control = true})));
+  EXPECT_FALSE(AppActionDispatcher::isReservedForText(
+      AppShortcut(LogicalKeys::character(U'f'), {.control = true})));
 }
 
 }  // namespace

@@ -63,13 +63,41 @@ TEST_F(AutoDismissTooltipTest, AppearsAfterTheWaitAndGoesAwaySevenSecondsAfterTh
   EXPECT_EQ(tip.bubbleLabel().get_text(), "Back (Ctrl+Left)");
 
   int x = 0, y = 0;
-  ASSERT_TRUE(const_cast<Gtk::Label&>(tip.bubbleLabel()).translate_coordinates(*overlay_, 0, 0, x, y));
+  ASSERT_TRUE(
+      const_cast<Gtk::Label&>(tip.bubbleLabel()).translate_coordinates(*overlay_, 0, 0, x, y));
   EXPECT_GT(y, first_->get_allocated_height() / 2) << "drawn below the button";
 
   scheduler_.advance(seconds(5) - Millis(1));
   EXPECT_TRUE(tip.isShowing());
   scheduler_.advance(Millis(1));
   EXPECT_FALSE(tip.isShowing());
+}
+
+// A short hint stays on one line (a fixed layer would give the label its minimum width: one word a
+// line); a bubble asked to go beside its widget starts past the widget's end edge.
+TEST_F(AutoDismissTooltipTest, TheBubbleKeepsShortTextOnOneLineAndMayGoBesideItsWidget) {
+  struct Case {
+    AutoDismissTooltip::Side side;
+    bool beside;
+  };
+  for (const Case& c :
+       {Case{AutoDismissTooltip::Side::below, false}, Case{AutoDismissTooltip::Side::end, true}}) {
+    auto& tip = tooltip(*first_, "Reset General Settings");
+    tip.setSide(c.side);
+    test::cross(*first_, true);
+    scheduler_.advance(seconds(2));
+    ASSERT_TRUE(tip.isShowing());
+    test::drain();
+    auto& label = const_cast<Gtk::Label&>(tip.bubbleLabel());
+    EXPECT_EQ(label.get_layout()->get_line_count(), 1);
+
+    int x = 0, y = 0, buttonX = 0, buttonY = 0;
+    ASSERT_TRUE(label.translate_coordinates(*overlay_, 0, 0, x, y));
+    ASSERT_TRUE(first_->translate_coordinates(*overlay_, 0, 0, buttonX, buttonY));
+    EXPECT_EQ(x >= buttonX + first_->get_allocated_width(), c.beside) << x;
+    test::cross(*first_, false);
+    tooltips_.clear();
+  }
 }
 
 TEST_F(AutoDismissTooltipTest, LeavingCancelsTheTooltip) {
@@ -96,15 +124,20 @@ TEST_F(AutoDismissTooltipTest, ANewEntryStartsTheTimersAgain) {
   EXPECT_FALSE(tip.isShowing());
 }
 
-TEST_F(AutoDismissTooltipTest, TheDismissTimerClosesEveryOpenTooltip) {
+// One pointer, one tooltip: moving on to the next button takes the first bubble away at once, and
+// the next one follows its own wait and show.
+TEST_F(AutoDismissTooltipTest, MovingToTheNextButtonHandsTheTooltipOver) {
   auto& back = tooltip(*first_, "Back");
   auto& forward = tooltip(*second_, "Forward", TooltipTheme{Millis(0), Millis(0)});
   test::cross(*second_, true);
   scheduler_.advance(Millis(0));
-  test::cross(*first_, true);
+  ASSERT_TRUE(forward.isShowing());
+
+  test::x::moveTo(test::x::onScreen(*first_));
+  test::drain();
+  EXPECT_FALSE(forward.isShowing());
   scheduler_.advance(seconds(2));
   EXPECT_TRUE(back.isShowing());
-  EXPECT_TRUE(forward.isShowing());
   scheduler_.advance(seconds(5));
   EXPECT_FALSE(back.isShowing());
   EXPECT_FALSE(forward.isShowing());

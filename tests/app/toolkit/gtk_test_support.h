@@ -1,7 +1,7 @@
 #pragma once
 // GTK for view tests: toolkit initialised once, a bounded main-loop runner (the limit only guards
-// against a hang) and real input: key presses and clicks delivered through GTK's event path, as
-// the X server would deliver them.
+// against a hang) and real input: key presses, clicks and pointer moves sent through the X
+// server (support/x_input.h), on an X server of the test program's own.
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
@@ -11,6 +11,10 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
+
+#include "support/display_required.h"
+#include "support/x_input.h"
 
 namespace vv::test {
 
@@ -80,115 +84,51 @@ inline void holdKeyboardFocus(Gtk::Window& window) {
 inline void showAndWait(Gtk::Window& window) {
   window.show_all();
   runUntil([&] { return window.get_mapped() && window.get_allocated_width() > 1; });
+  drain();
+  x::focusWindow(window);
   holdKeyboardFocus(window);
   drain();
 }
 
-// A key press (and, unless `release` is false, its release) on `window`'s focus.
+// A key press (and, unless `release` is false, its release) typed on the X server's keyboard
+// into `window`, with the modifier keys of `state` held around it.
 inline void sendKey(Gtk::Window& window, guint keyval, GdkModifierType state = GdkModifierType(0),
                     bool release = true) {
-  GdkKeymapKey* keys = nullptr;
-  gint count = 0;
-  guint16 keycode = 0;
-  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
-  if (gdk_keymap_get_entries_for_keyval(keymap, keyval, &keys, &count) && count > 0) {
-    keycode = static_cast<guint16>(keys[0].keycode);
-  }
-  g_free(keys);
-  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-    if (type == GDK_KEY_RELEASE && !release) break;
-    GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.state = state;
-    event->key.keyval = keyval;
-    event->key.hardware_keycode = keycode;
-    event->key.group = 0;
-    gdk_event_set_device(
-        event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
+  if (!gtk_window_has_toplevel_focus(window.gobj())) x::focusWindow(window);
+  std::vector<unsigned> modifiers;
+  if (state & GDK_CONTROL_MASK) modifiers.push_back(GDK_KEY_Control_L);
+  // A key value typed with Shift (">", "A") gets it, as a person's hand would add it.
+  if ((state & GDK_SHIFT_MASK) || x::needsShift(keyval)) modifiers.push_back(GDK_KEY_Shift_L);
+  if (state & GDK_MOD1_MASK) modifiers.push_back(GDK_KEY_Alt_L);
+  if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK)) modifiers.push_back(GDK_KEY_Super_L);
+  for (unsigned m : modifiers) x::keyDown(m);
+  x::keyDown(keyval);
+  if (release) x::keyUp(keyval);
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) x::keyUp(*it);
+  drain();
 }
 
-// The innermost window under (x, y) in `parent`'s coordinates, or null; sets the point relative to
-// the window found. As the X server does, pointer events fall through windows marked pass-through
-// (overlay layers such as the message host's) unless a window inside them is under the pointer;
-// children are listed topmost first.
-inline GdkWindow* windowUnder(GdkWindow* parent, double& x, double& y) {
-  for (GList* l = gdk_window_peek_children(parent); l != nullptr; l = l->next) {
-    auto* child = GDK_WINDOW(l->data);
-    if (!gdk_window_is_visible(child)) continue;
-    int cx = 0, cy = 0, cw = 0, ch = 0;
-    gdk_window_get_geometry(child, &cx, &cy, &cw, &ch);
-    if (x < cx || x >= cx + cw || y < cy || y >= cy + ch) continue;
-    double ix = x - cx, iy = y - cy;
-    if (GdkWindow* inner = windowUnder(child, ix, iy)) {
-      x = ix;
-      y = iy;
-      return inner;
-    }
-    if (gdk_window_get_pass_through(child)) continue;
-    x -= cx;
-    y -= cy;
-    return child;
-  }
-  return nullptr;
-}
-
-// A button press and release in the middle of `widget` (or at `x`, `y` in its coordinates),
-// delivered to the GDK window under that point.
+// A click with the X server's pointer in the middle of `widget` (or at `x`, `y` in its
+// coordinates): whatever is on top at that point on screen takes it, as with a person's hand.
 inline void click(Gtk::Widget& widget, int x = -1, int y = -1) {
   runUntil([&] { return widget.get_mapped() && widget.get_allocated_width() > 1; },
            std::chrono::seconds(5));
-  if (x < 0) x = widget.get_allocated_width() / 2;
-  if (y < 0) y = widget.get_allocated_height() / 2;
-  Gtk::Widget* toplevel = widget.get_toplevel();
-  int wx = 0, wy = 0;
-  widget.translate_coordinates(*toplevel, x, y, wx, wy);
-  GdkWindow* root = toplevel->get_window()->gobj();
-  double tx = wx, ty = wy;
-  GdkWindow* target = windowUnder(root, tx, ty);  // leaves the point alone when it finds none
-  if (target == nullptr) target = root;
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(target));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = tx;
-    event->button.y = ty;
-    event->button.button = 1;
-    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-    GdkDevice* pointer =
-        gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-    gdk_event_set_device(event, pointer);
-    gdk_event_set_source_device(event, pointer);
-    if (getenv("VV_DEBUG_CLICK")) {
-      gpointer data = nullptr;
-      gdk_window_get_user_data(target, &data);
-      fprintf(stderr, "click -> %s at %.0f,%.0f\n", data ? G_OBJECT_TYPE_NAME(data) : "?", tx, ty);
-    }
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+  if (auto* window = dynamic_cast<Gtk::Window*>(widget.get_toplevel())) {
+    if (!gtk_window_has_toplevel_focus(window->gobj())) x::focusWindow(*window);
   }
+  x::click(widget, x, y);
+  drain();
 }
 
-// The pointer entering or leaving `widget`'s window.
+// The pointer moving onto `widget` from a corner of the screen where no test window is, or off it
+// to that corner.
 inline void cross(Gtk::Widget& widget, bool enter) {
-  GdkEvent* event = gdk_event_new(enter ? GDK_ENTER_NOTIFY : GDK_LEAVE_NOTIFY);
-  event->crossing.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-  event->crossing.send_event = TRUE;
-  event->crossing.time = GDK_CURRENT_TIME;
-  event->crossing.mode = GDK_CROSSING_NORMAL;
-  event->crossing.detail = GDK_NOTIFY_ANCESTOR;
-  gdk_event_set_device(
-      event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-  gtk_widget_event(widget.gobj(), event);
-  gdk_event_free(event);
+  x::moveTo(x::screenCorner());
+  if (enter) x::moveTo(x::onScreen(widget));
+  drain();
 }
 
 }  // namespace vv::test
 
 #define VV_REQUIRE_DISPLAY() \
-  if (!::vv::test::gtkAvailable()) GTEST_SKIP() << "needs an X display (run under xvfb-run)"
+  if (!::vv::test::gtkAvailable()) VV_DISPLAY_MISSING()

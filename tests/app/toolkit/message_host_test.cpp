@@ -1,9 +1,11 @@
 // Transient messages at the bottom of the window: shown for their duration, one at a time in
-// order, hidden on request, and the action runs once and hides its message.
+// order, hidden on request, and the action runs once and hides its message; the action is reached
+// with the pointer and the keyboard, and the page takes clicks when no message is shown.
 
 #include "app/toolkit/message_host.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
 
 #include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
@@ -79,6 +81,60 @@ TEST_F(MessageHostTest, TheActionRunsOnceAndHidesItsMessage) {
   host().actionButton().clicked();
   EXPECT_EQ(undone, 1);
   EXPECT_FALSE(host().isShowing());
+}
+
+// The bar lies over the page: with the pointer and with Tab, its action is reached, and once the
+// bar has gone, the page beneath takes the click again.
+class MessageHostInputTest : public MessageHostTest {
+ protected:
+  void SetUp() override {
+    VV_REQUIRE_DISPLAY();
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(600, 400);
+    overlay_ = Gtk::make_managed<RouteOverlay>(scheduler_);
+    pageButton_ = Gtk::make_managed<Gtk::Button>("The page");
+    pageButton_->signal_clicked().connect([this] { ++pageClicks_; });
+    overlay_->setPage(*pageButton_);
+    window_->add(*overlay_);
+    test::showAndWait(*window_);
+  }
+
+  void showUndo() {
+    TransientMessage withAction = message("Settings reset", Millis(8000));
+    withAction.actionLabel = "Undo";
+    withAction.onAction = [this] { ++undone_; };
+    host().showMessage(withAction);
+    ASSERT_TRUE(test::runUntil([&] { return host().get_child_revealed(); }));
+    test::drain();
+  }
+
+  Gtk::Button* pageButton_ = nullptr;
+  int pageClicks_ = 0;
+  int undone_ = 0;
+};
+
+TEST_F(MessageHostInputTest, AClickOnTheActionRunsItAndNotThePageBeneath) {
+  showUndo();
+  const test::x::ScreenPoint action = test::x::onScreen(host().actionButton());
+  test::click(host().actionButton());
+  EXPECT_EQ(undone_, 1);
+  EXPECT_EQ(pageClicks_, 0);
+
+  ASSERT_TRUE(test::runUntil([&] { return !host().get_visible(); }));
+  test::x::clickAt(action);  // where the bar was
+  test::drain();
+  EXPECT_EQ(pageClicks_, 1);
+  EXPECT_EQ(undone_, 1);
+}
+
+TEST_F(MessageHostInputTest, TabReachesTheActionAndEnterRunsIt) {
+  pageButton_->grab_focus();
+  showUndo();
+  test::sendKey(*window_, GDK_KEY_Tab);
+  EXPECT_TRUE(host().actionButton().has_focus());
+  test::sendKey(*window_, GDK_KEY_Return);
+  EXPECT_EQ(undone_, 1);
+  EXPECT_EQ(pageClicks_, 0);
 }
 
 TEST_F(MessageHostTest, ClearDropsTheWaitingMessages) {

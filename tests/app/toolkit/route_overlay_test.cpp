@@ -1,6 +1,6 @@
-// The root overlay's route stack driven through real input: focus moves into a route and back,
-// Escape closes the top route, a click outside a popover dismisses it, a click inside does not,
-// and a route that is not dismissible stays.
+// The root overlay's route stack driven through real input: focus moves into a route and back and
+// Tab stays inside it, Escape closes the top route, a click outside a popover dismisses it, a click
+// inside does not, and a route that is not dismissible stays.
 
 #include "app/toolkit/route_overlay.h"
 
@@ -8,6 +8,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 
 #include "app/toolkit/gtk_test_support.h"
 
@@ -88,6 +89,49 @@ TEST_F(RouteOverlayTest, FocusMovesIntoTheRouteAndBackWhenEscapeClosesIt) {
   EXPECT_TRUE(pageButton_->is_focus());
 }
 
+// Tab and Shift+Tab go round the open route's controls and never reach the page beneath; with no
+// route open they reach the page again.
+TEST_F(RouteOverlayTest, TabStaysInsideTheTopRouteInBothDirections) {
+  Gtk::Entry* entry = nullptr;
+  Gtk::Button* inside = nullptr;
+  auto dialog = overlay_->push(makeBody(&entry, &inside), RouteOptions::dialog());
+  test::drain();
+  ASSERT_TRUE(entry->is_focus());
+
+  struct Step {
+    GdkModifierType state;
+    Gtk::Widget* expected;
+  };
+  const Step steps[] = {
+      {GdkModifierType(0), inside},
+      {GdkModifierType(0), entry},  // round forwards
+      {GDK_SHIFT_MASK, inside},
+      {GDK_SHIFT_MASK, entry},  // and backwards
+  };
+  for (const Step& step : steps) {
+    test::sendKey(*window_, GDK_KEY_Tab, step.state);
+    EXPECT_TRUE(step.expected->is_focus());
+    EXPECT_FALSE(pageButton_->has_focus());
+  }
+
+  dialog->close();
+  test::drain();
+  EXPECT_TRUE(pageButton_->is_focus());
+}
+
+// What floats above every route (tooltip bubbles) is only drawn: a click on it reaches the page.
+TEST_F(RouteOverlayTest, TheFloatingLayerLetsClicksThrough) {
+  auto* bubble = Gtk::make_managed<Gtk::Box>();
+  bubble->add(*Gtk::make_managed<Gtk::Label>("A bubble over the page's button"));
+  bubble->show_all();
+  int x = 0, y = 0;
+  ASSERT_TRUE(pageButton_->translate_coordinates(*overlay_, 0, 0, x, y));
+  overlay_->floatingLayer().put(*bubble, x, y);
+  test::drain();
+  test::click(*pageButton_, 4, 4);
+  EXPECT_EQ(pageClicks_, 1);
+}
+
 TEST_F(RouteOverlayTest, EscapeClosesOnlyTheTopRoute) {
   auto lower = overlay_->push(makeBody(), RouteOptions::dialog());
   auto upper = overlay_->push(makeBody(), RouteOptions::dialog());
@@ -101,7 +145,8 @@ TEST_F(RouteOverlayTest, EscapeClosesOnlyTheTopRoute) {
 
 TEST_F(RouteOverlayTest, ClickOutsideAPopoverDismissesItWithoutReachingThePage) {
   Gtk::Button* inside = nullptr;
-  auto popover = overlay_->push(makeBody(nullptr, &inside), RouteOptions::popover({400, 300, 40, 40}));
+  auto popover =
+      overlay_->push(makeBody(nullptr, &inside), RouteOptions::popover({400, 300, 40, 40}));
   test::drain();
 
   test::click(*inside);

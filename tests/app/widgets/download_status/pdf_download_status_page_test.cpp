@@ -98,11 +98,19 @@ TEST_P(PdfDownloadStatusFailureTest, ExplainsTheFailureAndRetryStartsARefresh) {
   EXPECT_EQ(p.retryButton()->get_label(), "Retry");
 
   const int manifestRequests = server_.requestCount(kManifestPath);
+  // The refresh's first snapshot (checking for updates) brings the preparing layout back; on
+  // loopback the refresh may end before the click has returned, so the page is watched as it goes.
+  bool sawPreparing = false;
+  sigc::connection watch = service().addListener([&] {
+    if (!p.showsFailure() && !p.texts().empty() &&
+        p.texts().front() == "Preparing The Orvalis Handbook\u2026") {
+      sawPreparing = true;
+    }
+  });
   click(*p.retryButton());
-  // The refresh's first snapshot (checking for updates) brings the preparing layout back.
-  EXPECT_FALSE(p.showsFailure());
-  EXPECT_EQ(p.texts().front(), "Preparing The Orvalis Handbook\u2026");
   refreshAndWait();
+  watch.disconnect();
+  EXPECT_TRUE(sawPreparing);
   EXPECT_TRUE(p.showsFailure());
   if (GetParam().failure != PdfDownloadFailure::noConnection) {
     EXPECT_GT(server_.requestCount(kManifestPath), manifestRequests);
