@@ -14,9 +14,8 @@
 namespace vv {
 namespace {
 
-constexpr SupportRequestType kTypes[] = {SupportRequestType::bugReport,
-                                         SupportRequestType::featureRequest,
-                                         SupportRequestType::other};
+constexpr SupportRequestType kTypes[] = {
+    SupportRequestType::bugReport, SupportRequestType::featureRequest, SupportRequestType::other};
 
 Gtk::Label* wrappedLabel(const std::string& text, const char* textClass) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
@@ -33,7 +32,8 @@ SupportPage::SupportPage(SupportEmailService& service, bool isActive,
                          std::function<bool()> onExitFocus)
     : service_(service), isActive_(isActive), onExitFocus_(std::move(onExitFocus)) {
   get_style_context()->add_class(css::kPage);
-  set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  set_policy(Gtk::POLICY_AUTOMATIC,
+             Gtk::POLICY_AUTOMATIC);  // a narrow window scrolls the form sideways
   buildForm();
   connectTabOrder();
   updateSendState();
@@ -153,9 +153,8 @@ void SupportPage::buildForm() {
 }
 
 void SupportPage::connectTabOrder() {
-  for (Gtk::Widget* widget :
-       std::initializer_list<Gtk::Widget*>{&prepare_, &typeButtons_[0], &typeButtons_[1],
-                                           &typeButtons_[2], &includeLogs_}) {
+  for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{
+           &prepare_, &typeButtons_[0], &typeButtons_[1], &typeButtons_[2], &includeLogs_}) {
     widget->signal_key_press_event().connect(
         [this, widget](GdkEventKey* event) { return handleTab(*widget, event); }, false);
   }
@@ -288,9 +287,9 @@ SupportComposeResult SupportPage::fallbackResultFromFormValues() const {
   SupportComposeResult result;
   result.status = SupportComposeStatus::fallback;
   result.subject = buildSupportSubject(requestType_, summary);
-  result.body = buildSupportBody(requestType_, service_.supportAddress, summary,
-                                 trimmedText(descriptionText()), includeLogs_.get_active(),
-                                 nullptr);
+  result.body =
+      buildSupportBody(requestType_, service_.supportAddress, summary,
+                       trimmedText(descriptionText()), includeLogs_.get_active(), nullptr);
   return result;
 }
 

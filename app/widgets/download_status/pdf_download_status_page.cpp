@@ -9,11 +9,10 @@
 
 namespace vv {
 
-PdfDownloadStatusPage::PdfDownloadStatusPage(PdfDocumentConfig config,
-                                             PdfDownloadService* service)
+PdfDownloadStatusPage::PdfDownloadStatusPage(PdfDocumentConfig config, PdfDownloadService* service)
     : config_(std::move(config)), service_(service) {
   get_style_context()->add_class(css::kPage);
-  set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   column_.set_margin_start(24);
   column_.set_margin_end(24);
   column_.set_margin_top(24);
@@ -32,7 +31,8 @@ PdfDownloadStatusPage::PdfDownloadStatusPage(PdfDocumentConfig config,
     if (service_ != nullptr) service_->refreshInBackground();
   });
   if (service_ != nullptr) {
-    serviceConnection_ = service_->addListener(sigc::mem_fun(*this, &PdfDownloadStatusPage::rebuild));
+    serviceConnection_ =
+        service_->addListener(sigc::mem_fun(*this, &PdfDownloadStatusPage::rebuild));
   }
   rebuild();
   show_all_children();
