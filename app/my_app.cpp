@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "app/bootstrap/preferences_store_opener.h"
 #include "app/controllers/pdf/pdf_navigation_session_state.h"
 #include "app/controllers/pdf/pdf_viewer_controller_holders.h"
 #include "app/controllers/settings/pdf_navigation_settings_controller.h"
@@ -48,6 +49,9 @@ MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
   dispatcher_ = std::make_unique<AppActionDispatcher>(*rootOverlay_, *shortcutsController_);
 
   AppShellContext shell;
+  shell.quitSteps.waitForPreferenceWrites = [] {
+    return PreferencesStoreOpener::program().waitForWrites();
+  };
   shell.pageBuilder = [this](int index, const PageBuildInputs&) { return buildPage(index); };
   shell.resetAllSettingsButtonBuilder = [this]() -> Gtk::Widget* {
     return Gtk::make_managed<ResetAllSettingsButton>(SettingsResetter(settingsControllers()));

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/bootstrap/preferences_store_opener.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/support_email/support_email_service.h"
 #include "engine/engine_host.h"
@@ -72,7 +74,14 @@ void disposeSupportArchiveExitListener() {
 void registerSupportArchiveExitListener(EngineHost& host) {
   disposeSupportArchiveExitListener();
   supportArchiveExitListener = new AppExitListener(
-      host, [] { return SupportEmailService::instance().deleteLogsArchive(); },
+      host,
+      [] {
+        // The last preference writes (a window-state flush, a setting changed just before) must
+        // land too; the store gives up on its own, before this hook's limit.
+        return whenAll(
+            std::vector<Future<Unit>>{SupportEmailService::instance().deleteLogsArchive(),
+                                      PreferencesStoreOpener::program().waitForWrites()});
+      },
       kSupportArchiveExitWait,
       [] {
         return AppLogService::instance().log(

@@ -30,6 +30,7 @@ ShellQuitSteps ShellQuitSteps::program() {
 Future<Unit> runQuitFlow(const ShellQuitSteps& steps) {
   Promise<Unit> done;
   run(steps.flushPendingWindowStateSave)
+      .chain([steps](const Unit&) { return run(steps.waitForPreferenceWrites); })
       .chain([steps](const Unit&) { return run(steps.deleteLogsArchive); })
       .chain([steps](const Unit&) { return run(steps.flushAndCloseLog); })
       .chain([steps](const Unit&) { return run(steps.closeWindow); })
@@ -42,7 +43,9 @@ Future<Unit> runQuitFlow(const ShellQuitSteps& steps) {
 }
 
 void startWindowCloseCleanup(const ShellQuitSteps& steps) {
-  run(steps.flushPendingWindowStateSave).then(nullptr, [](std::exception_ptr) {});
+  run(steps.flushPendingWindowStateSave)
+      .chain([steps](const Unit&) { return run(steps.waitForPreferenceWrites); })
+      .then(nullptr, [](std::exception_ptr) {});
   run(steps.deleteLogsArchive)
       .chain([steps](const Unit&) { return run(steps.flushAndCloseLog); })
       .then(nullptr, [](std::exception_ptr) {});

@@ -13,7 +13,8 @@ namespace {
 class ShellQuitFlowTest : public ::testing::Test {
  protected:
   ShellQuitFlowTest() {
-    setDebugPrint([this](const std::string& message, std::optional<int>) { printed.push_back(message); });
+    setDebugPrint(
+        [this](const std::string& message, std::optional<int>) { printed.push_back(message); });
   }
   ~ShellQuitFlowTest() override { setDebugPrint({}); }
 
@@ -28,7 +29,7 @@ class ShellQuitFlowTest : public ::testing::Test {
 
   ShellQuitSteps steps() {
     return {step("flush window state"), step("delete archive"), step("close log"),
-            step("close window")};
+            step("close window"), step("wait for preference writes")};
   }
 
   std::vector<std::string> ran;
@@ -40,8 +41,10 @@ TEST_F(ShellQuitFlowTest, EachStepWaitsForThePreviousOne) {
   auto done = runQuitFlow(steps());
   EXPECT_EQ(ran, std::vector<std::string>{"flush window state"});
   promises["flush window state"].resolve({});
+  EXPECT_EQ(ran.back(), "wait for preference writes") << "the flush queued a write of its own";
+  promises["wait for preference writes"].resolve({});
   promises["delete archive"].resolve({});
-  EXPECT_EQ(ran.size(), 3u);
+  EXPECT_EQ(ran.size(), 4u);
   promises["close log"].resolve({});
   EXPECT_EQ(ran.back(), "close window");
   promises["close window"].resolve({});
@@ -53,11 +56,13 @@ TEST_F(ShellQuitFlowTest, EachStepWaitsForThePreviousOne) {
 TEST_F(ShellQuitFlowTest, AFailingLogCloseLeavesTheWindowOpen) {
   auto done = runQuitFlow(steps());
   promises["flush window state"].resolve({});
+  promises["wait for preference writes"].resolve({});
   promises["delete archive"].resolve({});
   promises["close log"].reject(std::make_exception_ptr(std::runtime_error("disk gone")));
   EXPECT_TRUE(done.isDone());
   EXPECT_FALSE(done.hasError());
-  EXPECT_EQ(ran, (std::vector<std::string>{"flush window state", "delete archive", "close log"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"flush window state", "wait for preference writes",
+                                           "delete archive", "close log"}));
   EXPECT_EQ(printed, std::vector<std::string>{"Quit flow error: disk gone"});
 }
 
@@ -66,21 +71,24 @@ TEST_F(ShellQuitFlowTest, AStepThatThrowsCountsAsAFailure) {
   s.deleteLogsArchive = []() -> Future<Unit> { throw std::runtime_error("no temp"); };
   auto done = runQuitFlow(s);
   promises["flush window state"].resolve({});
+  promises["wait for preference writes"].resolve({});
   EXPECT_TRUE(done.isDone());
   EXPECT_EQ(printed, std::vector<std::string>{"Quit flow error: no temp"});
-  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran.size(), 2u);
 }
 
 TEST_F(ShellQuitFlowTest, WithoutAWindowStateServiceTheFlushIsSkipped) {
   ShellQuitSteps s = steps();
   s.flushPendingWindowStateSave = nullptr;
   runQuitFlow(s);
-  EXPECT_EQ(ran, std::vector<std::string>{"delete archive"});
+  EXPECT_EQ(ran, std::vector<std::string>{"wait for preference writes"});
 }
 
 TEST_F(ShellQuitFlowTest, ClosingTheWindowStartsTheCleanUpWithoutClosingAnything) {
   startWindowCloseCleanup(steps());
   EXPECT_EQ(ran, (std::vector<std::string>{"flush window state", "delete archive"}));
+  promises["flush window state"].resolve({});
+  EXPECT_EQ(ran.back(), "wait for preference writes");
   promises["delete archive"].resolve({});
   EXPECT_EQ(ran.back(), "close log");
   EXPECT_EQ(std::count(ran.begin(), ran.end(), "close window"), 0);
