@@ -33,6 +33,30 @@ bool isOpenablePdfLinkScheme(const std::string& scheme) {
   return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
+std::string pdfMailtoLinkForMailProgram(const std::string& uri) {
+  std::string rest = uri.substr(uri.find(':') + 1);
+  if (const auto hash = rest.find('#'); hash != std::string::npos) rest.erase(hash);
+  const auto question = rest.find('?');
+  std::string link = uri.substr(0, uri.find(':') + 1) + rest.substr(0, question);
+  if (question == std::string::npos) return link;
+  char separator = '?';
+  size_t start = question + 1;
+  while (start <= rest.size()) {
+    size_t end = rest.find('&', start);
+    if (end == std::string::npos) end = rest.size();
+    const std::string field = rest.substr(start, end - start);
+    std::string name = field.substr(0, field.find('='));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name == "to" || name == "cc" || name == "bcc" || name == "subject" || name == "body") {
+      link += separator + field;
+      separator = '&';
+    }
+    start = end + 1;
+  }
+  return link;
+}
+
 Future<bool> _launchExternalUrl(const std::string& url, UrlLauncher* launcher) {
   if (!launcher) {
     return Future<bool>::failed(
@@ -68,7 +92,9 @@ Future<Unit> followPdfLink(const PdfLink& link, PdfViewerControllerHolding& hold
   }
   if (!link.uri) return readyUnit();
 
-  const std::string uri = *link.uri;
+  const std::string uri = pdfLinkScheme(*link.uri) == "mailto"
+                              ? pdfMailtoLinkForMailProgram(*link.uri)
+                              : *link.uri;
   auto fail = [onFailure] {
     if (onFailure) onFailure();
   };

@@ -17,6 +17,9 @@ namespace vv {
 // The address's scheme in lower case ("" when it has none).
 std::string pdfLinkScheme(const std::string& uri);
 bool isOpenablePdfLinkScheme(const std::string& scheme);
+// A document's "mailto:" link with only its recipients, subject and body: other fields (such as
+// "attach=/etc/passwd", which some mail programs honour) and a fragment are dropped.
+std::string pdfMailtoLinkForMailProgram(const std::string& uri);
 
 // Opens `url` in the external application; false when nothing opened it. Fails when the launcher
 // fails or there is none.

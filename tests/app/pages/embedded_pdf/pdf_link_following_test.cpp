@@ -67,6 +67,28 @@ TEST_F(FollowPdfLinkTest, OpensWebAndMailAddressesInTheDesktopsApplication) {
   EXPECT_TRUE(recorder_.logLines.empty());
 }
 
+// A document decides what a mail link asks for: only recipients, subject and body reach the mail
+// program, never a file to attach.
+TEST_F(FollowPdfLinkTest, AMailLinkReachesTheMailProgramWithRecipientsSubjectAndBodyOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mailto:a@b.example?attach=/etc/passwd", "mailto:a@b.example"},
+      {"mailto:a@b.example?subject=Hi&ATTACHMENT=%2Fetc%2Fshadow&body=See",
+       "mailto:a@b.example?subject=Hi&body=See"},
+      {"MAILTO:a@b.example?Attach=x&cc=c@d.example&bcc=e@f.example&to=g@h.example#frag",
+       "MAILTO:a@b.example?cc=c@d.example&bcc=e@f.example&to=g@h.example"},
+      {"mailto:?to=a@b.example&subject=Q%26A", "mailto:?to=a@b.example&subject=Q%26A"},
+      {"mailto:a@b.example", "mailto:a@b.example"},
+  };
+  for (const auto& [link, expected] : cases) {
+    launcher_->launched.clear();
+    follow(uriLink(link));
+    ASSERT_EQ(launcher_->launched.size(), 1u) << link;
+    EXPECT_EQ(launcher_->launched[0], expected) << link;
+  }
+  follow(uriLink("https://example.org/?attach=kept"));
+  EXPECT_EQ(launcher_->launched.back(), "https://example.org/?attach=kept") << "web links as given";
+}
+
 TEST_F(FollowPdfLinkTest, EachFailureIsLoggedAndTold) {
   struct Case {
     const char* name;
