@@ -27,7 +27,10 @@ class MessageHostTest : public testing::Test {
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(600, 400);
     overlay_ = Gtk::make_managed<RouteOverlay>(scheduler_);
-    overlay_->setPage(*Gtk::make_managed<Gtk::Box>());
+    // The page is one big button, so a click that falls through the bar is seen.
+    pageButton_ = Gtk::make_managed<Gtk::Button>("The page");
+    pageButton_->signal_clicked().connect([this] { ++pageClicks_; });
+    overlay_->setPage(*pageButton_);
     window_->add(*overlay_);
     test::showAndWait(*window_);
   }
@@ -38,6 +41,8 @@ class MessageHostTest : public testing::Test {
   ManualScheduler scheduler_;
   std::unique_ptr<Gtk::Window> window_;
   RouteOverlay* overlay_ = nullptr;
+  Gtk::Button* pageButton_ = nullptr;
+  int pageClicks_ = 0;
 };
 
 TEST_F(MessageHostTest, ShowsAMessageForItsDuration) {
@@ -87,18 +92,6 @@ TEST_F(MessageHostTest, TheActionRunsOnceAndHidesItsMessage) {
 // bar has gone, the page beneath takes the click again.
 class MessageHostInputTest : public MessageHostTest {
  protected:
-  void SetUp() override {
-    VV_REQUIRE_DISPLAY();
-    window_ = std::make_unique<Gtk::Window>();
-    window_->set_default_size(600, 400);
-    overlay_ = Gtk::make_managed<RouteOverlay>(scheduler_);
-    pageButton_ = Gtk::make_managed<Gtk::Button>("The page");
-    pageButton_->signal_clicked().connect([this] { ++pageClicks_; });
-    overlay_->setPage(*pageButton_);
-    window_->add(*overlay_);
-    test::showAndWait(*window_);
-  }
-
   void showUndo() {
     TransientMessage withAction = message("Settings reset", Millis(8000));
     withAction.actionLabel = "Undo";
@@ -108,8 +101,6 @@ class MessageHostInputTest : public MessageHostTest {
     test::drain();
   }
 
-  Gtk::Button* pageButton_ = nullptr;
-  int pageClicks_ = 0;
   int undone_ = 0;
 };
 
