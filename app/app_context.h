@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/my_app_configuration.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "app/services/window_state/window_manager_adapter.h"
 
 namespace vv {

@@ -2,7 +2,7 @@
 // program path (which the application does not interpret) and the host object.
 
 #include "app/bootstrap_application.h"
-#include "app/platform/scheduler.h"
+#include "app/platform/glib_scheduler.h"
 #include "engine/engine_host.h"
 
 extern "C" __attribute__((visibility("default"))) void velvarine_app_main(int, const char* const*,

@@ -17,7 +17,7 @@
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/my_app.h"
 #include "app/pages/embedded_pdf/pdf_startup.h"
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/log/debug_print.h"
 #include "app/services/pdf_download/pdf_download_log.h"

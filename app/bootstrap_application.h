@@ -2,8 +2,8 @@
 // The start-up sequence of the application library: brings the process-wide services into a
 // usable state in a fixed order and mounts the application root into the engine's container.
 
-#include "app/platform/async.h"
-#include "app/platform/scheduler.h"
+#include "base/future.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

@@ -8,12 +8,9 @@
 #include "app/controllers/settings/theme_controller.h"
 #include "app/controllers/settings/web_resources_settings_controller.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
-#include "app/navigation/app_destination.h"
-#include "app/pages/resources_hub/default_resources_panels.h"
+#include "app/pages/page_registry.h"
 #include "app/pages/resources_hub/resources_hub_session_state.h"
 #include "app/pages/settings/reset_all_settings_button.h"
-#include "app/pages/settings/settings_catalog.h"
-#include "app/pages/settings/settings_page.h"
 #include "app/shell/app_shell.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/theme/gtk/system_brightness.h"
@@ -52,23 +49,25 @@ MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
   shell.quitSteps.waitForPreferenceWrites = [] {
     return PreferencesStoreOpener::program().waitForWrites();
   };
-  shell.pageBuilder = [this](int index, const PageBuildInputs&) { return buildPage(index); };
   shell.resetAllSettingsButtonBuilder = [this]() -> Gtk::Widget* {
     return Gtk::make_managed<ResetAllSettingsButton>(SettingsResetter(settingsControllers()));
   };
-  ResourcesHubPageDependencies hub;
-  hub.resourcesMenuSettings = resourcesMenu_.get();
-  hub.shortcuts = shortcutsController_.get();
-  hub.tooltipTheme = themeProvider_->theme().tooltip;
-  hub.scheduler = &scheduler;
-  ResourcesPanelServices panels;
-  panels.pdfNavigationSettings = pdfNavigationSettings_.get();
-  panels.theme = themeProvider_.get();
-  panels.urlLauncher = config.platform.urlLauncher;
-  panels.showMessage = [this](const std::string& text, std::chrono::milliseconds duration) {
+  PageRegistryDependencies pages;
+  pages.settings.emplace(settingsControllers());
+  pages.settings->systemBrightness = systemBrightness_.get();
+  pages.resourcesHub.resourcesMenuSettings = resourcesMenu_.get();
+  pages.resourcesHub.shortcuts = shortcutsController_.get();
+  pages.resourcesHub.tooltipTheme = themeProvider_->theme().tooltip;
+  pages.resourcesHub.scheduler = &scheduler;
+  pages.resourcesPanels.pdfNavigationSettings = pdfNavigationSettings_.get();
+  pages.resourcesPanels.theme = themeProvider_.get();
+  pages.resourcesPanels.urlLauncher = config.platform.urlLauncher;
+  pages.resourcesPanels.showMessage = [this](const std::string& text,
+                                             std::chrono::milliseconds duration) {
     showMessage(text, duration);
   };
-  shell.resourcesHubPageBuilder = makeResourcesHubPageBuilder(std::move(hub), std::move(panels));
+  pages_ = std::make_unique<PageRegistry>(std::move(pages));
+  shell.pageBuilder = pages_->builder();
   // The shell and the hub share the run's memory of the resources entry.
   shell.initialResourcesEntry =
       ResourcesHubSessionState::instance().lastSelectedSubDestinationIndex();
@@ -100,6 +99,7 @@ MyApp::~MyApp() {
   // The frame goes first, then the controllers in the root's order.
   if (gobj() != nullptr && rootOverlay_ != nullptr) remove();
   dispatcher_.reset();
+  pages_.reset();
   themeController_.reset();
   pdfNavigationSettings_.reset();
   webResources_.reset();
@@ -110,15 +110,6 @@ MyApp::~MyApp() {
 SettingsControllers MyApp::settingsControllers() {
   return SettingsControllers{*themeController_, *pdfNavigationSettings_, *webResources_,
                              *resourcesMenu_, *shortcutsController_};
-}
-
-Gtk::Widget* MyApp::buildPage(int index) {
-  if (pageKindForDestination(index) != DestinationPageKind::settings) {
-    return buildPageForDestination(index);
-  }
-  SettingsPageDependencies dependencies(settingsControllers());
-  dependencies.systemBrightness = systemBrightness_.get();
-  return Gtk::make_managed<SettingsPage>(std::move(dependencies));
 }
 
 void MyApp::showMessage(const std::string& text, std::chrono::milliseconds duration) {

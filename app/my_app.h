@@ -12,13 +12,14 @@
 
 #include "app/app_context.h"
 #include "app/my_app_configuration.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 
 namespace vv {
 
 class AppActionDispatcher;
 class AppShell;
 class KeyboardShortcutsController;
+class PageRegistry;
 class PdfNavigationSettingsController;
 class ResourcesMenuSettingsController;
 class RouteOverlay;
@@ -53,7 +54,6 @@ class MyApp : public Gtk::Overlay {
  private:
   void applyThemeMode();
   SettingsControllers settingsControllers();
-  Gtk::Widget* buildPage(int index);
   void showMessage(const std::string& text, std::chrono::milliseconds duration);
 
   std::unique_ptr<AppContext> context_;
@@ -65,6 +65,7 @@ class MyApp : public Gtk::Overlay {
   std::unique_ptr<ResourcesMenuSettingsController> resourcesMenu_;
   std::unique_ptr<KeyboardShortcutsController> shortcutsController_;
   std::unique_ptr<AppActionDispatcher> dispatcher_;
+  std::unique_ptr<PageRegistry> pages_;
   RouteOverlay* rootOverlay_ = nullptr;  // managed child
   AppShell* shell_ = nullptr;            // managed, the root overlay's page
 };

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "app/platform/async.h"
-#include "app/platform/scheduler.h"
+#include "base/future.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "plugins/api/screen_retriever.h"
 #include "plugins/api/window_manager.h"
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

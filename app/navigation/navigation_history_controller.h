@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/platform/change_notifier.h"
+#include "base/change_notifier.h"
 
 namespace vv {
 

@@ -8,7 +8,7 @@
 
 #include "app/controllers/pdf/pdf_viewer_controller_holding.h"
 #include "app/navigation/pdf_navigation_history.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

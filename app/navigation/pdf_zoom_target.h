@@ -7,7 +7,7 @@
 
 #include "app/models/pdf_page_distribution.h"
 #include "app/navigation/zoom_target.h"
-#include "app/platform/change_notifier.h"
+#include "base/change_notifier.h"
 #include "pdf/api/pdf_viewer_controller.h"
 
 namespace vv {

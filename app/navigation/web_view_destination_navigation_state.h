@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 
 namespace vv {
 

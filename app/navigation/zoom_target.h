@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 
 namespace vv {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <type_traits>
 
-#include "app/platform/async.h"
-#include "app/platform/scheduler.h"
+#include "base/future.h"
+#include "base/scheduler.h"
 #include "app/platform/uncaught_errors.h"
 
 namespace vv {
@@ -50,17 +50,24 @@ using BackgroundValue =
     std::conditional_t<std::is_void_v<std::invoke_result_t<Fn>>, Unit, std::invoke_result_t<Fn>>;
 }  // namespace detail
 
+// Hands `work` to `submit` (which runs it on some worker) and resolves the returned future with
+// its result on the UI thread. An exception thrown by `work` rejects the future.
+template <class Submit, class Fn>
+auto runSubmitted(Submit&& submit, Fn work, Scheduler& scheduler) {
+  using V = detail::BackgroundValue<Fn>;
+  Promise<V> promise;
+  auto future = promise.future();
+  submit([promise, work = std::move(work), &scheduler]() mutable {
+    detail::runAndComplete(work, promise, scheduler);
+  });
+  return future;
+}
+
 // Runs `work` on a worker and resolves the returned future with its result on the UI thread.
 // An exception thrown by `work` rejects the future.
 template <class Fn>
 auto runInBackground(Fn work, Scheduler& scheduler = Scheduler::instance()) {
-  using V = detail::BackgroundValue<Fn>;
-  Promise<V> promise;
-  auto future = promise.future();
-  runOnWorker([promise, work = std::move(work), &scheduler]() mutable {
-    detail::runAndComplete(work, promise, scheduler);
-  });
-  return future;
+  return runSubmitted(runOnWorker, std::move(work), scheduler);
 }
 
 }  // namespace vv

@@ -11,7 +11,7 @@
 #include "app/platform/bounded_json.h"
 #include "app/platform/preference_json.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "app/platform/serial_queue.h"
 
 namespace vv {

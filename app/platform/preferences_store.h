@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 
 namespace vv {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 
 namespace vv {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/platform/background.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 
 namespace vv {
 
@@ -26,13 +26,8 @@ class SerialQueue {
   // Queues `work` and completes the returned future with its result on the UI thread.
   template <class Fn>
   auto run(Fn work, Scheduler& scheduler = Scheduler::instance()) {
-    using V = detail::BackgroundValue<Fn>;
-    Promise<V> promise;
-    auto future = promise.future();
-    submit([promise, work = std::move(work), &scheduler]() mutable {
-      detail::runAndComplete(work, promise, scheduler);
-    });
-    return future;
+    return runSubmitted([this](std::function<void()> job) { submit(std::move(job)); },
+                        std::move(work), scheduler);
   }
 
   // Blocks until the queue is empty and no job runs.

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 
 namespace vv {
 

@@ -4,7 +4,7 @@
 #include <gtkmm/window.h>
 
 #include "app/navigation/app_destination.h"
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 #include "app/theme/css/css_classes.h"
@@ -149,16 +149,15 @@ AppShell::~AppShell() {
 
 void AppShell::_buildPages() {
   const int root = _state->currentRootDestinationIndex();
-  PageBuildInputs inputs;
+  PageInputs inputs;
   inputs.activeDestinationIndex = root;
   inputs.webViewPageGenerations = _state->webViewPageGenerations();
   inputs.onWebViewNavigationStateChanged = [this](const WebViewDestinationNavigationState& s) {
     _state->handleWebViewNavigationStateChanged(s);
   };
+  inputs.resourcesHub = _resourcesHubPageInputs();
   for (int index = 0; index < kPageDestinationCount; ++index) {
-    Gtk::Widget* page = index == kResourcesDestinationIndex
-                            ? _context.resourcesHubPageBuilder(_resourcesHubPageInputs())
-                            : _context.pageBuilder(index, inputs);
+    Gtk::Widget* page = _context.pageBuilder(index, inputs);
     page->show();
     _pages.add(*page, pageName(index));
     _pageWidgets.push_back(page);

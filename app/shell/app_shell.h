@@ -18,14 +18,13 @@
 
 #include "app/controllers/settings/theme_controller.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
-#include "app/pages/page_builder.h"
+#include "app/pages/page_registry.h"
 #include "app/platform/preferences_store.h"
 #include "app/services/window_state/window_state_adapters.h"
 #include "app/services/window_state/window_state_service.h"
-#include "app/shell/active_root_destination_scope.h"
+#include "app/pages/active_root_destination_scope.h"
 #include "app/shell/app_shell_state.h"
 #include "app/shell/main_menu_drawer.h"
-#include "app/shell/resources_hub_page_seam.h"
 #include "app/shell/shell_actions.h"
 #include "app/shell/shell_quit_flow.h"
 #include "app/shell/shell_title_bar.h"
@@ -39,8 +38,8 @@ class PdfDownloadService;
 
 struct AppShellContext {
   // ---- The shell's inputs from the application root
-  PageBuilder pageBuilder = buildPageForDestination;
-  ResourcesHubPageBuilder resourcesHubPageBuilder = defaultResourcesHubPageBuilder;
+  // Builds every destination's page (required).
+  PageBuilder pageBuilder;
   PdfDownloadService* handbookPdfDownloadService = nullptr;
   PdfDownloadService* userManualPdfDownloadService = nullptr;
   // The books' process-wide viewer holders, once the viewer component provides them.

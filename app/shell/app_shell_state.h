@@ -21,8 +21,8 @@
 #include "app/navigation/pdf_toolbar_history_tracker.h"
 #include "app/navigation/web_view_destination_navigation_state.h"
 #include "app/navigation/web_view_navigation_generation_tracker.h"
-#include "app/platform/change_notifier.h"
-#include "app/platform/scheduler.h"
+#include "base/change_notifier.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "app/toolkit/navigation_drawer_destination.h"
+#include "app/widgets/drawer_destination/navigation_drawer_destination.h"
 #include "app/widgets/icon/material_icon.h"
 
 namespace vv {

@@ -1,6 +1,6 @@
 #include "app/shell/shell_quit_flow.h"
 
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/log/debug_print.h"
 #include "app/services/support_email/support_email_service.h"

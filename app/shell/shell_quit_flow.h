@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 
 namespace vv {
 

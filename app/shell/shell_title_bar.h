@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "app/theme/app_theme.h"
 #include "app/toolkit/auto_dismiss_tooltip.h"
 #include "app/widgets/icon/material_icon.h"

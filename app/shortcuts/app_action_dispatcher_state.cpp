@@ -8,7 +8,7 @@
 
 namespace vv {
 
-AppActionDispatcherState::AppActionDispatcherState(const KeyboardShortcutsController& controller)
+AppActionDispatcherState::AppActionDispatcherState(const ShortcutLookup& controller)
     : _controller(controller) {}
 
 AppActionDispatcherState::~AppActionDispatcherState() {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
+#include "app/shortcuts/shortcut_lookup.h"
 #include "app/shortcuts/app_action_handlers_state.h"
 #include "app/shortcuts/key_event.h"
 
@@ -15,7 +15,7 @@ namespace vv {
 class AppActionDispatcherState {
  public:
   // `controller` is not owned and must outlive the state.
-  explicit AppActionDispatcherState(const KeyboardShortcutsController& controller);
+  explicit AppActionDispatcherState(const ShortcutLookup& controller);
   // Detaches the handlers still registered.
   ~AppActionDispatcherState();
   AppActionDispatcherState(const AppActionDispatcherState&) = delete;
@@ -35,7 +35,7 @@ class AppActionDispatcherState {
   void _register(AppActionHandlersState* handlers);
   void _unregister(AppActionHandlersState* handlers);
 
-  const KeyboardShortcutsController& _controller;
+  const ShortcutLookup& _controller;
   std::vector<AppActionHandlersState*> _handlers;
 };
 

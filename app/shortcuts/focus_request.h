@@ -5,7 +5,7 @@
 // focuses its field after the current frame when it answers true. Owned by the view state that
 // creates it.
 
-#include "app/platform/change_notifier.h"
+#include "base/change_notifier.h"
 
 namespace vv {
 

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "app/theme/app_theme.h"
 
 namespace vv {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/toolkit/route_layer.h"
-#include "app/toolkit/widget_scope.h"
+#include "app/platform/gtk/widget_scope.h"
 
 namespace vv {
 namespace {

@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "app/toolkit/message_host.h"
 #include "app/toolkit/route.h"
 

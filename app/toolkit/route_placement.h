@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 
 namespace vv {
 

@@ -14,7 +14,7 @@
 
 #include "app/platform/http/support/loopback_server.h"
 #include "app/platform/http/support/temp_dir.h"
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 #include "app/services/log/debug_print.h"
 #include "app/services/pdf_download/pdf_cache_files.h"
 #include "app/services/pdf_download/pdf_download_service.h"

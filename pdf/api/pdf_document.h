@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_destination.h"
 #include "pdf/api/pdf_job.h"
 #include "pdf/api/pdf_link.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_destination.h"
 
 namespace vv {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 
 namespace vv {
 

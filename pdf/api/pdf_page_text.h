@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 
 namespace vv {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/async.h"
-#include "pdf/api/geometry.h"
+#include "base/future.h"
+#include "base/geometry.h"
 
 namespace vv {
 

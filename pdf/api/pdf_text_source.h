@@ -4,7 +4,7 @@
 // document; the searcher shares ownership so that an extraction in flight keeps the document
 // alive.
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_page_text.h"
 
 namespace vv {

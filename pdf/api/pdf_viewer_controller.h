@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/platform/async.h"
-#include "pdf/api/geometry.h"
+#include "base/future.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_destination.h"
 
 namespace vv {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_engine.h"
 #include "pdf/api/pdf_link.h"
 #include "pdf/api/pdf_outline_node.h"

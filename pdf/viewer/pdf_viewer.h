@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "pdf/api/pdf_document.h"
 #include "pdf/api/pdf_engine.h"
 #include "pdf/viewer/input/fling_animation.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_link.h"
 #include "pdf/api/pdf_page_layout.h"
 #include "pdf/api/pdf_viewer_controller.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 
 namespace vv {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/platform/async.h"
-#include "pdf/api/geometry.h"
+#include "base/future.h"
+#include "base/geometry.h"
 
 namespace vv {
 

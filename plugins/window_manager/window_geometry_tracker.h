@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 #include "plugins/api/window_manager.h"
 
 namespace vv {

@@ -14,7 +14,7 @@
 #include "app/pages/support/support_page.h"
 #include "app/pages/web_view/embedded_web_view_page.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/scheduler.h"
+#include "app/platform/glib_scheduler.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/gtk/theme_css_provider.h"

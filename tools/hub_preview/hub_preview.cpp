@@ -12,6 +12,7 @@
 
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/pages/resources_hub/resources_hub_page.h"
+#include "app/platform/glib_scheduler.h"
 #include "app/platform/preferences_store.h"
 #include "app/theme/gtk/theme_css_provider.h"
 #include "app/toolkit/route_overlay.h"

@@ -17,7 +17,7 @@
 #include "app/pages/embedded_pdf/embedded_pdf_viewer_part.h"
 #include "app/pages/embedded_pdf/pdf_startup.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/scheduler.h"
+#include "app/platform/glib_scheduler.h"
 #include "app/theme/gtk/icon_font.h"
 #include "app/theme/gtk/theme_css_provider.h"
 #include "pdf/viewer/gtk_pdf_viewer_controller.h"

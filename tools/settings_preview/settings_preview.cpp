@@ -21,7 +21,7 @@
 #include "app/pages/settings/reset_all_settings_button.h"
 #include "app/pages/settings/settings_page.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/scheduler.h"
+#include "app/platform/glib_scheduler.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/gtk/theme_css_provider.h"

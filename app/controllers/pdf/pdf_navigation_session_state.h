@@ -5,7 +5,7 @@
 #include "app/controllers/pdf/pdf_navigation_tab_id.h"
 #include "app/models/pdf_document_type.h"
 #include "app/models/pdf_page_distribution.h"
-#include "app/platform/change_notifier.h"
+#include "base/change_notifier.h"
 
 namespace vv {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/platform/stack_trace.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/log/debug_print.h"

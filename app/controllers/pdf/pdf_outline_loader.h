@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/controllers/pdf/pdf_viewer_controller_holding.h"
-#include "app/platform/async.h"
-#include "app/platform/scheduler.h"
+#include "base/future.h"
+#include "base/scheduler.h"
 #include "pdf/api/pdf_outline_node.h"
 
 namespace vv {

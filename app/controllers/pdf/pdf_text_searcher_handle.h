@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/async.h"
-#include "pdf/api/geometry.h"
+#include "base/future.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_text_searcher.h"
 
 namespace vv {

@@ -14,7 +14,7 @@
 
 #include "app/controllers/pdf/pdf_text_searcher_handle.h"
 #include "app/controllers/pdf/pdf_viewer_controller_holding.h"
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "pdf/api/pdf_text_searcher.h"
 
 namespace vv {

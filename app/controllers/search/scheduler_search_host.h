@@ -2,7 +2,7 @@
 // The engine text searcher's threads and time, taken from the application's scheduler and worker
 // pool.
 
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "pdf/api/pdf_text_searcher.h"
 
 namespace vv {

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "app/controllers/settings/preference_keys.h"
-#include "app/controllers/settings/settings_steps.h"
+#include "app/models/preference_keys.h"
 
 namespace vv {
 
@@ -45,7 +44,7 @@ Future<Unit> PdfNavigationSettingsController::setDefaultTab(PdfNavigationTabId t
     write = _store.setString(PreferenceKeys::pdfNavigationDefaultTab,
                              std::string(pdfNavigationTabIdName(tab)));
   }
-  return settings_steps::afterWrite(write, [apply = _applyDefaultTab, tab] {
+  return write.finally([apply = _applyDefaultTab, tab] {
     if (apply) apply(tab);
   });
 }
@@ -59,7 +58,7 @@ Future<Unit> PdfNavigationSettingsController::setDefaultPageDistribution(
     write = _store.setString(PreferenceKeys::pdfNavigationDefaultPageDistribution,
                              std::string(pdfPageDistributionName(distribution)));
   }
-  return settings_steps::afterWrite(write, [apply = _applyDefaultPageDistribution, distribution] {
+  return write.finally([apply = _applyDefaultPageDistribution, distribution] {
     if (apply) apply(distribution);
   });
 }
@@ -76,7 +75,7 @@ Future<Unit> PdfNavigationSettingsController::restore(PdfPageDistribution distri
   // Each step compares with the value current when it runs, not when restore was called. A step
   // that runs after the controller is gone does nothing.
   std::weak_ptr<bool> alive = _alive;
-  return settings_steps::inSequence({
+  return inSequence({
       [this, alive, tab] {
         if (alive.expired() || tab == _defaultTab) return readyUnit();
         return setDefaultTab(tab);

@@ -9,8 +9,8 @@
 
 #include "app/controllers/pdf/pdf_navigation_tab_id.h"
 #include "app/models/pdf_page_distribution.h"
-#include "app/platform/async.h"
-#include "app/platform/change_notifier.h"
+#include "base/future.h"
+#include "base/change_notifier.h"
 #include "app/platform/preferences_store.h"
 
 namespace vv {

@@ -1,6 +1,6 @@
 #include "app/controllers/settings/resources_menu_settings_controller.h"
 
-#include "app/controllers/settings/preference_keys.h"
+#include "app/models/preference_keys.h"
 
 namespace vv {
 

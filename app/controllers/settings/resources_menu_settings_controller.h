@@ -2,8 +2,8 @@
 // Whether the resources menu shows its "Open Logs Folder" entry.
 // UI thread only; listeners run synchronously on every change, before the store is written.
 
-#include "app/platform/async.h"
-#include "app/platform/change_notifier.h"
+#include "base/future.h"
+#include "base/change_notifier.h"
 #include "app/platform/preferences_store.h"
 
 namespace vv {

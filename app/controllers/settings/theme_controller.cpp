@@ -1,6 +1,6 @@
 #include "app/controllers/settings/theme_controller.h"
 
-#include "app/controllers/settings/preference_keys.h"
+#include "app/models/preference_keys.h"
 
 namespace vv {
 

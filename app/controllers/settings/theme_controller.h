@@ -3,8 +3,8 @@
 // UI thread only; listeners run synchronously on every change, before the store is written.
 
 #include "app/controllers/settings/theme_mode.h"
-#include "app/platform/async.h"
-#include "app/platform/change_notifier.h"
+#include "base/future.h"
+#include "base/change_notifier.h"
 #include "app/platform/preferences_store.h"
 
 namespace vv {

@@ -17,15 +17,16 @@
 #include "app/controllers/shortcuts/shortcut_index.h"
 #include "app/controllers/shortcuts/shortcut_overrides.h"
 #include "app/controllers/shortcuts/shortcut_update_notice.h"
-#include "app/platform/async.h"
-#include "app/platform/change_notifier.h"
+#include "base/future.h"
+#include "base/change_notifier.h"
 #include "app/platform/preferences_store.h"
 #include "app/shortcuts/app_action.h"
 #include "app/shortcuts/app_shortcut.h"
+#include "app/shortcuts/shortcut_lookup.h"
 
 namespace vv {
 
-class KeyboardShortcutsController : public ChangeNotifier {
+class KeyboardShortcutsController : public ChangeNotifier, public ShortcutLookup {
  public:
   // Keeps the entries of customizable actions, sanitised; entries equal to an action's factory
   // shortcuts are no overrides and are left out. `store` must outlive the controller.
@@ -48,7 +49,7 @@ class KeyboardShortcutsController : public ChangeNotifier {
   // The shortcuts of the action's override that another action has built in: stored, not working.
   std::vector<AppShortcut> suppressedShortcutsFor(AppAction action) const;
   // The actions a key press of `shortcut` may run, most specific section first.
-  std::vector<AppAction> actionsDispatchedBy(const AppShortcut& shortcut) const;
+  std::vector<AppAction> actionsDispatchedBy(const AppShortcut& shortcut) const override;
   // `label`, plus " (<Linux label of the first of allShortcutsFor>)" when the action has one.
   std::string hintFor(AppAction action, const std::string& label) const;
 

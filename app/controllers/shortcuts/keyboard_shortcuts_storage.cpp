@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/controllers/settings/preference_keys.h"
+#include "app/models/preference_keys.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/platform/bounded_json.h"
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 
 namespace vv {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "app/navigation/pdf_zoom_preserving_navigation.h"
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/platform/stack_trace.h"
 
 namespace vv {

@@ -1,6 +1,6 @@
 #include "app/pages/embedded_pdf/pdf_page_services.h"
 
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 
 namespace vv {

@@ -8,7 +8,7 @@
 
 #include "app/controllers/pdf/pdf_viewer_controller_holding.h"
 #include "app/pages/embedded_pdf/pdf_page_services.h"
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/services/pdf_download/pdf_document_config.h"
 #include "pdf/api/pdf_document.h"
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/platform/package_info.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

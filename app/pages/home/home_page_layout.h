@@ -3,7 +3,7 @@
 // 32 around it, the name, the version, and a row of two labels 320 x 160, 32 apart with 32 around
 // the row — centred in the page and scaled down, never up, to fit.
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 
 namespace vv {
 

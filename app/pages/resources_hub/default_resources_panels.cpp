@@ -90,12 +90,4 @@ ResourcesHubPageDependencies withDefaultResourcesPanels(ResourcesHubPageDependen
   return deps;
 }
 
-ResourcesHubPageBuilder makeResourcesHubPageBuilder(ResourcesHubPageDependencies dependencies,
-                                                    ResourcesPanelServices services) {
-  return [deps = withDefaultResourcesPanels(std::move(dependencies), std::move(services))](
-             const ResourcesHubPageInputs& inputs) -> Gtk::Widget* {
-    return Gtk::make_managed<ResourcesHubPage>(inputs, deps);
-  };
-}
-
 }  // namespace vv

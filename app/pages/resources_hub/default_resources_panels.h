@@ -34,9 +34,4 @@ struct ResourcesPanelServices {
 ResourcesHubPageDependencies withDefaultResourcesPanels(ResourcesHubPageDependencies dependencies,
                                                         ResourcesPanelServices services = {});
 
-// `_defaultResourcesHubPageBuilder` bound to the root's services, with the defaults above where
-// `dependencies` has none: the builder the shell calls.
-ResourcesHubPageBuilder makeResourcesHubPageBuilder(ResourcesHubPageDependencies dependencies,
-                                                    ResourcesPanelServices services = {});
-
 }  // namespace vv

@@ -6,7 +6,7 @@
 #include "app/pages/resources_hub/resources_icon_view.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/pdf_download/pdf_download_service.h"
-#include "app/shell/active_root_destination_scope.h"
+#include "app/pages/active_root_destination_scope.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/text_theme.h"
 #include "app/toolkit/route_overlay.h"

@@ -4,7 +4,7 @@
 
 #include <gtkmm/widget.h>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 
 namespace vv {
 

@@ -2,7 +2,7 @@
 
 #include <gtkmm/button.h>
 
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/gtk/system_brightness.h"

@@ -11,7 +11,7 @@
 
 #include "app/pages/settings/settings_catalog.h"
 #include "app/pages/settings/settings_resetter.h"
-#include "app/platform/async.h"
+#include "base/future.h"
 
 namespace vv {
 

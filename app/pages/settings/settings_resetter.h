@@ -12,8 +12,8 @@
 #include "app/controllers/settings/web_resources_settings_controller.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/pages/settings/settings_group.h"
-#include "app/platform/async.h"
-#include "app/platform/change_notifier.h"
+#include "base/future.h"
+#include "base/change_notifier.h"
 
 namespace vv {
 

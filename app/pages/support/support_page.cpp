@@ -5,7 +5,7 @@
 
 #include "app/pages/support/support_dialogs.h"
 #include "app/pages/support/support_page_style.h"
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/support_email/support_email_text.h"
 #include "app/theme/css/css_classes.h"

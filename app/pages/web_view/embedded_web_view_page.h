@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/navigation/web_view_destination_navigation_state.h"
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/widgets/download_status/max_width_bin.h"
 #include "plugins/api/url_launcher.h"
 

@@ -16,7 +16,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 
 namespace vv {
 

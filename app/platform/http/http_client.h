@@ -10,7 +10,7 @@
 
 #include "app/platform/http/http_exchange.h"
 #include "app/platform/http/http_types.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

@@ -9,10 +9,10 @@
 #include <mutex>
 #include <string>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/platform/http/http_error.h"
 #include "app/platform/http/http_types.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

@@ -4,39 +4,9 @@
 #include <ctime>
 
 #include "app/services/log/app_log_service.h"
+#include "base/utf8.h"
 
 namespace vv {
-
-namespace {
-// Length of the strictly valid UTF-8 sequence starting at `s[i]`, or 0 when it is invalid or
-// incomplete (overlong forms, surrogates and code points past U+10FFFF are invalid).
-size_t validSequenceLength(std::string_view s, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) return 1;
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (size_t k = 2; k < length; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  }
-  return length;
-}
-}  // namespace
 
 std::string AppLogService::formatTimestamp(std::chrono::system_clock::time_point now) {
   using namespace std::chrono;
@@ -63,16 +33,7 @@ std::string AppLogService::formatEntry(const std::string& message,
 }
 
 std::string AppLogService::_safeUtf8Prefix(std::string_view bytes, int64_t maxBytes) {
-  // Equivalent to shortening one byte at a time until the prefix decodes, in one pass: the
-  // longest decodable prefix ends at the last complete character before the first invalid one.
-  const size_t limit = maxBytes <= 0 ? 0 : std::min(bytes.size(), static_cast<size_t>(maxBytes));
-  size_t end = 0;
-  while (end < limit) {
-    const size_t length = validSequenceLength(bytes, end);
-    if (length == 0 || end + length > limit) break;
-    end += length;
-  }
-  return std::string(bytes.substr(0, end));
+  return std::string(wellFormedUtf8Prefix(bytes, maxBytes <= 0 ? 0 : static_cast<size_t>(maxBytes)));
 }
 
 std::string AppLogService::_capEntryToMaxBytes(const std::string& entry) {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/platform/serial_queue.h"
 #include "app/platform/stack_trace.h"
 #include "app/platform/toolkit_errors.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/platform/directories.h"
 #include "app/platform/process_runner.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

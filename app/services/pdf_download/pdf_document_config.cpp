@@ -1,6 +1,6 @@
 #include "app/services/pdf_download/pdf_document_config.h"
 
-#include "app/controllers/settings/preference_keys.h"
+#include "app/models/preference_keys.h"
 
 namespace vv {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/platform/background.h"
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/platform/http/future_coroutine.h"
 #include "app/services/pdf_download/pdf_cache_files.h"
 #include "app/services/pdf_download/pdf_download_body.h"

@@ -10,7 +10,7 @@
 #include "app/platform/background.h"
 #include "app/platform/bounded_json.h"
 #include "app/platform/directories.h"
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/platform/http/future_coroutine.h"
 #include "app/platform/uncaught_errors.h"
 #include "app/services/pdf_download/pdf_cache_files.h"

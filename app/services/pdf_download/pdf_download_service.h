@@ -17,11 +17,11 @@
 #include <optional>
 #include <string>
 
-#include "app/platform/async.h"
-#include "app/platform/change_notifier.h"
+#include "base/future.h"
+#include "base/change_notifier.h"
 #include "app/platform/http/http_client.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "app/services/pdf_download/pdf_document_config.h"
 #include "app/services/pdf_download/pdf_download_manifest.h"
 #include "app/services/pdf_download/pdf_download_sink.h"

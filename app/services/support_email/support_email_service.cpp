@@ -2,17 +2,15 @@
 
 #include "app/platform/background.h"
 #include "app/platform/directories.h"
-#include "app/platform/error_text.h"
 #include "app/services/log/app_log_service.h"
-#include "app/services/support_email/future_steps.h"
 #include "app/services/support_email/support_email_text.h"
+#include "base/error_text.h"
+#include "base/future.h"
 #include "velvarine/build_config.h"
 
 namespace vv {
 
 using Result = SupportComposeResult;
-using steps::attempt;
-using steps::either;
 
 // One support request on its way through the steps.
 struct SupportEmailService::Request {
@@ -52,9 +50,9 @@ SupportEmailService::SupportEmailService() : supportAddress(VELVARINE_SUPPORT_AD
 
 Future<Unit> SupportEmailService::_safeLog(const std::string& message) {
   // C++ exceptions carry no stack trace, so none is passed on.
-  return either<Unit, Unit>(
-      attempt<Unit>([&] { return errorLogger(message, std::nullopt); }),
-      [](const Unit&) { return readyUnit(); }, [](std::exception_ptr) { return readyUnit(); });
+  return attempt<Unit>([&] { return errorLogger(message, std::nullopt); })
+      .chain([](const Unit&) { return readyUnit(); },
+             [](std::exception_ptr) { return readyUnit(); });
 }
 
 Future<SupportComposeResult> SupportEmailService::composeSupportEmail(
@@ -75,57 +73,56 @@ Future<SupportComposeResult> SupportEmailService::_continueWithMetadata(
     return buildSupportBody(r->type, supportAddress, r->summary, r->description, r->includeLogs,
                             metadata);
   };
-  return either<Result, SupportMetadata>(
-      attempt<SupportMetadata>([&] { return metadataProvider(); }),
-      [this, r, bodyWith](const SupportMetadata& metadata) {
-        r->body = bodyWith(&metadata);
-        return _continueWithArchive(r);
-      },
-      [this, r, bodyWith](std::exception_ptr error) {
-        r->body = bodyWith(nullptr);
-        return _fallbackAfterLog(r, "SupportEmailService: metadata lookup failed (" +
-                                        errorText(error) + "); showing fallback panel.");
-      });
+  return attempt<SupportMetadata>([&] { return metadataProvider(); })
+      .chain(
+          [this, r, bodyWith](const SupportMetadata& metadata) {
+            r->body = bodyWith(&metadata);
+            return _continueWithArchive(r);
+          },
+          [this, r, bodyWith](std::exception_ptr error) {
+            r->body = bodyWith(nullptr);
+            return _fallbackAfterLog(r, "SupportEmailService: metadata lookup failed (" +
+                                            errorText(error) + "); showing fallback panel.");
+          });
 }
 
 Future<SupportComposeResult> SupportEmailService::_continueWithArchive(std::shared_ptr<Request> r) {
   if (!r->includeLogs) return _tryComposer(r);
-  return either<Result, std::optional<std::string>>(
-      attempt<std::optional<std::string>>([&] { return _createLogsArchiveIfAvailable(); }),
-      [this, r](const std::optional<std::string>& archive) {
-        r->archivePath = archive;
-        return _tryComposer(r);
-      },
-      [this, r](std::exception_ptr error) {
-        return _fallbackAfterLog(r, "SupportEmailService: log archive creation failed (" +
-                                        errorText(error) + "); showing fallback panel.");
-      });
+  return attempt<std::optional<std::string>>([&] { return _createLogsArchiveIfAvailable(); })
+      .chain(
+          [this, r](const std::optional<std::string>& archive) {
+            r->archivePath = archive;
+            return _tryComposer(r);
+          },
+          [this, r](std::exception_ptr error) {
+            return _fallbackAfterLog(r, "SupportEmailService: log archive creation failed (" +
+                                            errorText(error) + "); showing fallback panel.");
+          });
 }
 
 Future<SupportComposeResult> SupportEmailService::_tryComposer(std::shared_ptr<Request> r) {
   auto composerThenMailto = attempt<Result>([&]() -> Future<Result> {
     if (!r->archivePath) return _tryMailto(r);
-    return either<Result, bool>(
-        _canAttachFiles(),
+    return _canAttachFiles().chain(
         [this, r](const bool& canAttach) -> Future<Result> {
           if (!canAttach) return _tryMailto(r);
           EmailMessage message{{supportAddress}, r->subject, r->body, {*r->archivePath}, false};
-          return either<Result, Unit>(
-              attempt<Unit>([&] { return emailComposerInvoker(message); }),
-              [r](const Unit&) {
-                return Future<Result>::ready(
-                    r->result(SupportComposeStatus::composerLaunchedVerifyAttachment));
-              },
-              [this, r](std::exception_ptr error) {
-                return _safeLog("SupportEmailService: launch with attachment failed (" +
-                                errorText(error) + "); using mailto instead.")
-                    .chain([this, r](const Unit&) { return _tryMailto(r); });
-              });
+          return attempt<Unit>([&] { return emailComposerInvoker(message); })
+              .chain(
+                  [r](const Unit&) {
+                    return Future<Result>::ready(
+                        r->result(SupportComposeStatus::composerLaunchedVerifyAttachment));
+                  },
+                  [this, r](std::exception_ptr error) {
+                    return _safeLog("SupportEmailService: launch with attachment failed (" +
+                                    errorText(error) + "); using mailto instead.")
+                        .chain([this, r](const Unit&) { return _tryMailto(r); });
+                  });
         },
         [](std::exception_ptr error) { return Future<Result>::failed(error); });
   });
-  return either<Result, Result>(
-      composerThenMailto, [](const Result& result) { return Future<Result>::ready(result); },
+  return composerThenMailto.chain(
+      [](const Result& result) { return Future<Result>::ready(result); },
       [this, r](std::exception_ptr error) {
         return _fallbackAfterLog(r, "SupportEmailService: composer/platform step failed (" +
                                         errorText(error) + "); showing fallback panel.");
@@ -140,20 +137,20 @@ Future<SupportComposeResult> SupportEmailService::_tryMailto(std::shared_ptr<Req
   };
   if (!mailtoLauncher) return notLaunched();
   const std::string uri = buildMailtoUri(supportAddress, r->subject, r->body);
-  return either<Result, bool>(
-      attempt<bool>([&] { return mailtoLauncher->canLaunch(uri); }),
-      [this, r, uri, notLaunched](const bool& canLaunch) -> Future<Result> {
-        if (!canLaunch) return notLaunched();
-        return either<Result, bool>(
-            attempt<bool>([&] { return mailtoLauncher->launch(uri); }),
-            [r, notLaunched](const bool& launched) {
-              return launched ? Future<Result>::ready(
-                                    r->result(SupportComposeStatus::mailtoManualAttach))
-                              : notLaunched();
-            },
-            [](std::exception_ptr error) { return Future<Result>::failed(error); });
-      },
-      [](std::exception_ptr error) { return Future<Result>::failed(error); });
+  return attempt<bool>([&] { return mailtoLauncher->canLaunch(uri); })
+      .chain(
+          [this, r, uri, notLaunched](const bool& canLaunch) -> Future<Result> {
+            if (!canLaunch) return notLaunched();
+            return attempt<bool>([&] { return mailtoLauncher->launch(uri); })
+                .chain(
+                    [r, notLaunched](const bool& launched) {
+                      return launched ? Future<Result>::ready(
+                                            r->result(SupportComposeStatus::mailtoManualAttach))
+                                      : notLaunched();
+                    },
+                    [](std::exception_ptr error) { return Future<Result>::failed(error); });
+          },
+          [](std::exception_ptr error) { return Future<Result>::failed(error); });
 }
 
 Future<SupportComposeResult> SupportEmailService::_fallbackAfterLog(std::shared_ptr<Request> r,
@@ -164,28 +161,26 @@ Future<SupportComposeResult> SupportEmailService::_fallbackAfterLog(std::shared_
 }
 
 Future<bool> SupportEmailService::_canAttachFiles() {
-  return either<bool, bool>(
-      attempt<bool>([&] { return attachmentCapabilityProvider(); }),
-      [](const bool& can) { return Future<bool>::ready(can); },
-      [this](std::exception_ptr error) {
-        return _safeLog("SupportEmailService: attachment capability lookup failed (" +
-                        errorText(error) + "); using mailto instead.")
-            .chain([](const Unit&) { return Future<bool>::ready(false); });
-      });
+  return attempt<bool>([&] { return attachmentCapabilityProvider(); })
+      .chain([](const bool& can) { return Future<bool>::ready(can); },
+             [this](std::exception_ptr error) {
+               return _safeLog("SupportEmailService: attachment capability lookup failed (" +
+                               errorText(error) + "); using mailto instead.")
+                   .chain([](const Unit&) { return Future<bool>::ready(false); });
+             });
 }
 
 Future<bool> SupportEmailService::revealOrShareAttachment(const std::string& path,
                                                           const SupportShareOrigin&) {
   if (path.empty()) return Future<bool>::ready(false);
   // Linux reveals the file in its folder; the origin only matters where a share sheet is used.
-  return either<bool, bool>(
-      attempt<bool>([&] { return fileRevealer(path); }),
-      [](const bool& revealed) { return Future<bool>::ready(revealed); },
-      [this](std::exception_ptr error) {
-        return _safeLog("SupportEmailService: reveal/share failed (" + errorText(error) +
-                        "); showing fallback panel.")
-            .chain([](const Unit&) { return Future<bool>::ready(false); });
-      });
+  return attempt<bool>([&] { return fileRevealer(path); })
+      .chain([](const bool& revealed) { return Future<bool>::ready(revealed); },
+             [this](std::exception_ptr error) {
+               return _safeLog("SupportEmailService: reveal/share failed (" + errorText(error) +
+                               "); showing fallback panel.")
+                   .chain([](const Unit&) { return Future<bool>::ready(false); });
+             });
 }
 
 }  // namespace vv

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/platform/email_composer.h"
 #include "app/platform/process_runner.h"
 #include "app/services/support_email/support_request.h"

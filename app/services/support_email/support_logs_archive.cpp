@@ -11,18 +11,16 @@
 
 #include "app/platform/atomic_file.h"
 #include "app/platform/background.h"
-#include "app/platform/error_text.h"
 #include "app/platform/file_system_error.h"
 #include "app/platform/zip_writer.h"
 #include "app/services/log/app_log_service.h"
-#include "app/services/support_email/future_steps.h"
 #include "app/services/support_email/support_email_service.h"
+#include "base/error_text.h"
+#include "base/future.h"
 
 namespace vv {
 
 namespace fs = std::filesystem;
-using steps::attempt;
-using steps::either;
 
 namespace {
 constexpr auto kStaleAfter = std::chrono::hours(24);
@@ -128,18 +126,18 @@ Future<std::string> SupportEmailService::_archiveDirectory(bool reuseCurrent) {
                  })
               .chain([error](const Unit&) { return Future<std::string>::failed(error); });
         };
-        return either<std::string, ProcessResult>(
-            attempt<ProcessResult>([&] {
-              return processRunner->run("chmod", {"700", directory});
-            }),
-            [this, directory, removeAndFail](const ProcessResult& result) {
-              if (result.exitCode != 0)
-                return removeAndFail(std::make_exception_ptr(FileSystemError(
-                    "Cannot make the folder private: " + result.standardError, directory)));
-              _archiveDirectoryPath = directory;
-              return Future<std::string>::ready(directory);
-            },
-            removeAndFail);
+        return attempt<ProcessResult>([&] {
+                 return processRunner->run("chmod", {"700", directory});
+               })
+            .chain(
+                [this, directory, removeAndFail](const ProcessResult& result) {
+                  if (result.exitCode != 0)
+                    return removeAndFail(std::make_exception_ptr(FileSystemError(
+                        "Cannot make the folder private: " + result.standardError, directory)));
+                  _archiveDirectoryPath = directory;
+                  return Future<std::string>::ready(directory);
+                },
+                removeAndFail);
       });
 }
 
@@ -149,15 +147,14 @@ Future<Unit> SupportEmailService::deleteLogsArchive() {
   if (!_archiveDirectoryPath) return _archiveDeletions;
   const std::string directory = *_archiveDirectoryPath;
   _archiveDirectoryPath.reset();
-  auto deletion = either<Unit, Unit>(
-      runInBackground([directory] {
-        if (fs::exists(directory)) fs::remove_all(directory);
-      }),
-      [](const Unit&) { return readyUnit(); },
-      [this](std::exception_ptr error) {
-        return _safeLog("SupportEmailService: log archive cleanup failed (" + errorText(error) +
-                        ").");
-      });
+  auto deletion = runInBackground([directory] {
+                    if (fs::exists(directory)) fs::remove_all(directory);
+                  })
+                      .chain([](const Unit&) { return readyUnit(); },
+                             [this](std::exception_ptr error) {
+                               return _safeLog("SupportEmailService: log archive cleanup failed (" +
+                                               errorText(error) + ").");
+                             });
   _archiveDeletions = whenAll(std::vector<Future<Unit>>{_archiveDeletions, deletion});
   return deletion;
 }

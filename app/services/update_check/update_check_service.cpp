@@ -3,10 +3,10 @@
 #include <charconv>
 #include <memory>
 
-#include "app/controllers/settings/preference_keys.h"
+#include "app/models/preference_keys.h"
 #include "app/platform/background.h"
 #include "app/platform/bounded_json.h"
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/platform/http/download_host.h"
 #include "app/platform/http/format_exception.h"
 #include "app/platform/http/future_coroutine.h"

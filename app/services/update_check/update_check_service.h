@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/platform/http/http_types.h"
 #include "app/platform/package_info.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "app/services/update_check/app_release.h"
 
 namespace vv {

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "app/platform/error_text.h"
-#include "app/platform/scheduler.h"
+#include "base/error_text.h"
+#include "base/scheduler.h"
 #include "app/services/log/app_log_service.h"
 
 namespace vv {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/services/web_view/web_view_controller.h"
 #include "app/services/web_view/web_view_native_channel.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 
 namespace vv {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/platform/async.h"
-#include "pdf/api/geometry.h"
+#include "base/future.h"
+#include "base/geometry.h"
 
 namespace vv {
 

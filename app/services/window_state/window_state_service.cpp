@@ -1,6 +1,6 @@
 #include "app/services/window_state/window_state_service.h"
 
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/window_state/window_bounds_validation.h"
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "app/services/window_state/window_state_adapters.h"
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 
 namespace vv {
 

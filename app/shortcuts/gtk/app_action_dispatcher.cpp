@@ -4,7 +4,7 @@
 
 #include "app/shortcuts/gtk/gdk_key_ids.h"
 #include "app/shortcuts/reserved_for_text.h"
-#include "app/toolkit/widget_scope.h"
+#include "app/platform/gtk/widget_scope.h"
 
 namespace vv {
 namespace {
@@ -12,7 +12,7 @@ constexpr const char* kDispatcherKey = "vv-action-dispatcher";
 }  // namespace
 
 AppActionDispatcher::AppActionDispatcher(Gtk::Widget& root,
-                                         const KeyboardShortcutsController& controller)
+                                         const ShortcutLookup& controller)
     : root_(root), rootObject_(root.gobj()), state_(controller) {
   g_object_add_weak_pointer(G_OBJECT(rootObject_), reinterpret_cast<gpointer*>(&rootObject_));
   publishScope(root_, kDispatcherKey, this);

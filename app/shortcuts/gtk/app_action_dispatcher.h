@@ -14,7 +14,7 @@
 #include <gtkmm/window.h>
 #include <sigc++/sigc++.h>
 
-#include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
+#include "app/shortcuts/shortcut_lookup.h"
 #include "app/shortcuts/app_action_dispatcher_state.h"
 #include "app/shortcuts/key_repeat_tracker.h"
 
@@ -23,7 +23,7 @@ namespace vv {
 class AppActionDispatcher : public sigc::trackable {
  public:
   // `controller` must outlive the dispatcher; `root` may go first.
-  AppActionDispatcher(Gtk::Widget& root, const KeyboardShortcutsController& controller);
+  AppActionDispatcher(Gtk::Widget& root, const ShortcutLookup& controller);
   ~AppActionDispatcher();
   AppActionDispatcher(const AppActionDispatcher&) = delete;
   AppActionDispatcher& operator=(const AppActionDispatcher&) = delete;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/theme/brightness.h"
 
 namespace vv {

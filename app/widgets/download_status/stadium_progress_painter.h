@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/theme/color/argb.h"
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 
 namespace vv {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/overflow_rail/overflow_navigation_rail_destination.h"
 #include "app/widgets/overflow_rail/rail_entry.h"

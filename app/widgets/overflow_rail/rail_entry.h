@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/platform/scheduler.h"
+#include "base/scheduler.h"
 #include "app/theme/app_theme.h"
 #include "app/toolkit/auto_dismiss_tooltip.h"
 #include "app/widgets/overflow_rail/rail_layout.h"

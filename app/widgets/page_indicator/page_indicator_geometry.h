@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_viewer_controller.h"
 
 namespace vv {

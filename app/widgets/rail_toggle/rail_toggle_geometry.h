@@ -2,7 +2,7 @@
 // Layout of the navigation rail's toggle button at an extension value of the rail's animation
 // (0 collapsed, 1 extended), Material 3 metrics (GTK-free).
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 
 namespace vv {
 

@@ -3,7 +3,7 @@
 // the corner 40 px in along the diagonal, turned 45 degrees, at the top end corner of a box
 // (top right left to right, top left right to left).
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 
 namespace vv {
 

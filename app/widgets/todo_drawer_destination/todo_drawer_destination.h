@@ -6,7 +6,7 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/overlay.h>
 
-#include "app/toolkit/navigation_drawer_destination.h"
+#include "app/widgets/drawer_destination/navigation_drawer_destination.h"
 
 namespace vv {
 

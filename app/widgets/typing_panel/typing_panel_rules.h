@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 
 namespace vv {
 

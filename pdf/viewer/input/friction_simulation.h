@@ -4,7 +4,7 @@
 // after one second. Both axes share the drag, so a fling keeps its direction while it slows.
 // GTK-free.
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 
 namespace vv {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 
 namespace vv {
 

@@ -2,7 +2,7 @@
 // Where an explicit destination puts the view: the zoom and the document point at the top left.
 // GTK-free.
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_destination.h"
 
 namespace vv {

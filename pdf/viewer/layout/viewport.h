@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_page_layout.h"
 
 namespace vv {

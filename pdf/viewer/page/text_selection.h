@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_page_text.h"
 
 namespace vv {

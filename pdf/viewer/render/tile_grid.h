@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "pdf/api/geometry.h"
+#include "base/geometry.h"
 #include "pdf/api/pdf_render.h"
 
 namespace vv {

@@ -11,6 +11,7 @@
 #include "engine/gtk_test_support.h"
 #include "plugins/screen_retriever/gdk_screen_retriever.h"
 #include "plugins/window_manager/gtk_window_manager.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "app/platform/atomic_file.h"
 #include "launcher/child_process.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/platform/atomic_file.h"
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 #include "app/platform/test_files.h"
 
 namespace vv {

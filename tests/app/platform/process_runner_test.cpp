@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 #include "app/platform/test_files.h"
 
 namespace vv {

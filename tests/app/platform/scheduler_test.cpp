@@ -3,9 +3,9 @@
 #include <atomic>
 #include <thread>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "app/platform/background.h"
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/async.h"
+#include "base/future.h"
 #include "plugins/api/url_launcher.h"
 
 namespace vv::test {

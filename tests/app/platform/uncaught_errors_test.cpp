@@ -10,8 +10,9 @@
 #include <stdexcept>
 
 #include "app/platform/background.h"
-#include "app/platform/error_text.h"
-#include "app/platform/scheduler.h"
+#include "base/error_text.h"
+#include "app/platform/glib_scheduler.h"
+#include "base/manual_scheduler.h"
 #include "app/platform/serial_queue.h"
 
 namespace vv {

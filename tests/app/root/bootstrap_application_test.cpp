@@ -23,6 +23,8 @@
 #include "plugins/screen_retriever/screen_retriever_plugin.h"
 #include "plugins/url_launcher/url_launcher_plugin.h"
 #include "plugins/window_manager/window_manager_plugin.h"
+#include "app/platform/glib_scheduler.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

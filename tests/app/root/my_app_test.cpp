@@ -15,6 +15,7 @@
 #include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
 #include "isolated_environment.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "app/controllers/pdf/shared_pdf_viewer_controller_holder.h"
 #include "app/navigation/fake_pdf_viewer.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
-#include "app/controllers/settings/preference_keys.h"
+#include "app/models/preference_keys.h"
 #include "app/pages/home/home_page.h"
 #include "app/pages/placeholder/placeholder_page.h"
 #include "app/shell/shell_test_fixture.h"

@@ -7,12 +7,17 @@
 
 #include <memory>
 
+#include "app/controllers/settings/pdf_navigation_settings_controller.h"
+#include "app/controllers/settings/resources_menu_settings_controller.h"
 #include "app/controllers/settings/theme_controller.h"
+#include "app/controllers/settings/web_resources_settings_controller.h"
+#include "app/pages/page_registry.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/shell/app_shell.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
+#include "base/manual_scheduler.h"
 
 namespace vv::test {
 
@@ -23,6 +28,17 @@ class ShellFixture : public ::testing::Test {
     Scheduler::setInstance(&scheduler);
     shortcuts = std::make_unique<KeyboardShortcutsController>(ShortcutOverrides{}, store);
     theme = std::make_unique<ThemeController>(ThemeMode::light, store);
+    pdfNavigation = std::make_unique<PdfNavigationSettingsController>(
+        PdfNavigationTabId::thumbnails, PdfPageDistribution::verticalSingle, true, nullptr,
+        nullptr, store);
+    webResources = std::make_unique<WebResourcesSettingsController>(false, store);
+    resourcesMenu = std::make_unique<ResourcesMenuSettingsController>(false, store);
+    PageRegistryDependencies deps;
+    deps.settings.emplace(SettingsControllers{*theme, *pdfNavigation, *webResources,
+                                              *resourcesMenu, *shortcuts});
+    deps.resourcesHub.scheduler = &scheduler;
+    deps.resourcesHub.shortcuts = shortcuts.get();
+    pages = std::make_unique<PageRegistry>(std::move(deps));
   }
   void TearDown() override {
     shell = nullptr;
@@ -46,6 +62,7 @@ class ShellFixture : public ::testing::Test {
       return logClose;
     };
     context.scheduler = &scheduler;
+    context.pageBuilder = pages->builder();
     return context;
   }
 
@@ -72,6 +89,10 @@ class ShellFixture : public ::testing::Test {
   MemoryPreferencesStore store;
   std::unique_ptr<KeyboardShortcutsController> shortcuts;
   std::unique_ptr<ThemeController> theme;
+  std::unique_ptr<PdfNavigationSettingsController> pdfNavigation;
+  std::unique_ptr<WebResourcesSettingsController> webResources;
+  std::unique_ptr<ResourcesMenuSettingsController> resourcesMenu;
+  std::unique_ptr<PageRegistry> pages;
   std::unique_ptr<Gtk::Window> window;
   RouteOverlay* overlay = nullptr;
   std::unique_ptr<AppActionDispatcher> dispatcher;

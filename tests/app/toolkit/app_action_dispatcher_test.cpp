@@ -15,6 +15,7 @@
 #include "app/toolkit/app_action_handlers.h"
 #include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -11,6 +11,7 @@
 #include <gtkmm/label.h>
 
 #include "app/toolkit/gtk_test_support.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

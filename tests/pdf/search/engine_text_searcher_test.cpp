@@ -11,6 +11,7 @@
 #include "app/controllers/search/scheduler_search_host.h"
 #include "app/navigation/fake_pdf_viewer.h"
 #include "pdf/search/search_test_support.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

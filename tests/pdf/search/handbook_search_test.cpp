@@ -12,6 +12,7 @@
 #include "pdf/api/pdf_document_text_source.h"
 #include "pdf/api/pdf_engine.h"
 #include "pdf/engine/search/engine_text_searcher.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

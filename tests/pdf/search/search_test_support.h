@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 #include "pdf/api/pdf_text_searcher.h"
 #include "pdf/api/pdf_text_source.h"
 

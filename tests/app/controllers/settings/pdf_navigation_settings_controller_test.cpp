@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controllers/settings/preference_keys.h"
+#include "app/models/preference_keys.h"
 #include "tests/app/controllers/settings/recording_store.h"
 
 namespace vv {

@@ -1,4 +1,4 @@
-#include "app/controllers/settings/preference_keys.h"
+#include "app/models/preference_keys.h"
 
 #include <gtest/gtest.h>
 

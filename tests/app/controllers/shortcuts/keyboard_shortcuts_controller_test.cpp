@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controllers/settings/preference_keys.h"
+#include "app/models/preference_keys.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_scope.h"
 #include "tests/app/controllers/shortcuts/shortcut_test_support.h"
 

@@ -18,7 +18,7 @@
 #include "app/pages/embedded_pdf/embedded_pdf_viewer_part.h"
 #include "app/pages/embedded_pdf/page_test_support.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/scheduler.h"
+#include "app/platform/glib_scheduler.h"
 #include "pdf/viewer/gtk_pdf_viewer_controller.h"
 #include "pdf/viewer/viewer_test_support.h"
 #include "support/x_input.h"

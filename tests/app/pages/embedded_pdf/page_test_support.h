@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/pages/embedded_pdf/pdf_page_services.h"
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/services/log/debug_print.h"
 #include "pdf/api/pdf_document.h"
 

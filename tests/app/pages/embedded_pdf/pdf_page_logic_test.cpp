@@ -14,7 +14,7 @@
 #include "app/pages/embedded_pdf/pdf_banners.h"
 #include "app/pages/embedded_pdf/pdf_file_paths.h"
 #include "app/pages/embedded_pdf/pdf_viewer_events.h"
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/pages/embedded_pdf/page_test_support.h"
 
 namespace vv {

@@ -16,7 +16,8 @@
 #include "app/controllers/shortcuts/shortcut_overrides.h"
 #include "app/pages/embedded_pdf/embedded_pdf_view_page.h"
 #include "app/pages/embedded_pdf/pdf_startup.h"
-#include "app/pages/resources_hub/default_resources_panels.h"
+#include "app/navigation/app_destination.h"
+#include "app/pages/page_registry.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/download_status/pdf_download_status_icon.h"
@@ -102,8 +103,13 @@ class ResourcesHubBooksTest : public StatusViewTest {
     inputs.initialSubDestinationIndex = kResourcesHandbookIndex;
     inputs.selectedSubDestinationIndex = kResourcesHandbookIndex;
     inputs.handbookPdfDownloadService = &service();
-    hub_ = dynamic_cast<ResourcesHubPage*>(
-        makeResourcesHubPageBuilder(std::move(deps), std::move(panels))(inputs));
+    PageRegistryDependencies pages;
+    pages.resourcesHub = std::move(deps);
+    pages.resourcesPanels = std::move(panels);
+    PageRegistry registry(std::move(pages));
+    PageInputs pageInputs;
+    pageInputs.resourcesHub = inputs;
+    hub_ = dynamic_cast<ResourcesHubPage*>(registry.build(kResourcesDestinationIndex, pageInputs));
     ASSERT_NE(hub_, nullptr);
     overlay_->setPage(*hub_);
     showAndWait(*window_);

@@ -16,6 +16,7 @@
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/overflow_rail/overflow_rail_menu.h"
 #include "app/widgets/rail_toggle/navigation_rail_toggle_button.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -17,6 +17,7 @@
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controllers/settings/preference_keys.h"
+#include "app/models/preference_keys.h"
 
 #include "app/pages/settings/settings_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <gtkmm/window.h>
 
 #include "app/pages/support/support_page.h"
-#include "app/platform/scheduler.h"
+#include "app/platform/glib_scheduler.h"
 #include "app/platform/test_files.h"
 #include "app/platform/test_url_launcher.h"
 #include "app/toolkit/gtk_test_support.h"

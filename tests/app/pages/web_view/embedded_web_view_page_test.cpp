@@ -6,6 +6,7 @@
 #include "app/platform/test_url_launcher.h"
 #include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
+#include "base/manual_scheduler.h"
 
 namespace vv::test {
 namespace {

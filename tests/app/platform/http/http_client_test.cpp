@@ -8,11 +8,11 @@
 #include <set>
 #include <thread>
 
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/platform/http/support/loopback_server.h"
 #include "app/platform/http/support/temp_dir.h"
 #include "app/platform/http/support/test_certificate.h"
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -6,10 +6,10 @@
 #include <atomic>
 #include <optional>
 
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 #include "app/platform/http/http_client.h"
 #include "app/platform/http/support/raw_server.h"
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -8,7 +8,7 @@
 #include <regex>
 #include <thread>
 
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 #include "app/platform/test_files.h"
 #include "app/platform/toolkit_errors.h"
 #include "app/platform/uncaught_errors.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 
 int main(int argc, char** argv) {

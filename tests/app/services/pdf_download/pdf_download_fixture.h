@@ -10,7 +10,7 @@
 #include "app/platform/http/support/debug_capture.h"
 #include "app/platform/http/support/loopback_server.h"
 #include "app/platform/http/support/temp_dir.h"
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 #include "app/services/pdf_download/sha256_digest.h"
 

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 #include "app/platform/test_files.h"
 #include "app/platform/test_url_launcher.h"
 #include "app/services/support_email/support_email_service.h"

@@ -8,6 +8,7 @@
 #include "app/platform/http/support/debug_capture.h"
 #include "app/platform/http/support/loopback_server.h"
 #include "app/platform/http/support/temp_dir.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

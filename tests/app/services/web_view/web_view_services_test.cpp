@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 #include "app/services/web_view/platform_web_view_media_controller.h"
 #include "app/services/web_view/platform_web_view_zoom_controller.h"
 #include "app/services/web_view/web_view_click_barrier.h"

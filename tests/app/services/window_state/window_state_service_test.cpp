@@ -1,4 +1,5 @@
 #include "app/services/window_state/window_state_service.h"
+#include "base/manual_scheduler.h"
 
 #include <gtest/gtest.h>
 

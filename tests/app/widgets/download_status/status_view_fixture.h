@@ -11,7 +11,7 @@
 #include "app/platform/http/support/loopback_server.h"
 #include "app/platform/http/support/temp_dir.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/scheduler.h"
+#include "app/platform/glib_scheduler.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 #include "app/services/pdf_download/sha256_digest.h"
 #include "app/toolkit/gtk_test_support.h"

@@ -13,6 +13,7 @@
 #include "app/widgets/icon/material_icon.h"
 #include "app/widgets/overflow_rail/overflow_rail_menu.h"
 #include "app/widgets/rail_toggle/navigation_rail_toggle_button.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/window.h>
 
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 #include "app/toolkit/gtk_test_support.h"
 
 namespace vv {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/platform/scheduler.h"
+#include "base/manual_scheduler.h"
 #include "app/toolkit/gtk_test_support.h"
 
 namespace vv {

@@ -1,9 +1,7 @@
 #pragma once
-// How the shell builds and feeds its resources page (root destination 8). The builder makes the
-// page once with the first inputs; afterwards the shell hands every change of the inputs to the
-// page through ResourcesHubPageView::setInputs, when the page implements it.
-
-#include <gtkmm/widget.h>
+// What the shell feeds the resources page (root destination 8): the page is built once with the
+// first inputs; afterwards the shell hands every change of them to the page through
+// ResourcesHubPageView::setInputs.
 
 #include <functional>
 #include <map>
@@ -34,11 +32,5 @@ class ResourcesHubPageView {
   virtual ~ResourcesHubPageView() = default;
   virtual void setInputs(const ResourcesHubPageInputs& inputs) = 0;
 };
-
-// Returns a new managed page.
-using ResourcesHubPageBuilder = std::function<Gtk::Widget*(const ResourcesHubPageInputs& inputs)>;
-
-// `_defaultResourcesHubPageBuilder`: the resources page the program uses.
-Gtk::Widget* defaultResourcesHubPageBuilder(const ResourcesHubPageInputs& inputs);
 
 }  // namespace vv

@@ -1,6 +1,6 @@
-#include "app/shell/active_root_destination_scope.h"
+#include "app/pages/active_root_destination_scope.h"
 
-#include "app/toolkit/widget_scope.h"
+#include "app/platform/gtk/widget_scope.h"
 
 namespace vv {
 namespace {

@@ -5,6 +5,10 @@
 // a worker reaches the UI thread through `Scheduler::post` first). Continuations registered with
 // `then` run synchronously at completion, or at once when the future is already complete.
 // `Future<void>` is spelled `Future<Unit>`.
+//
+// Steps are chained one way: `chain` hands the value to the next step (with an optional error
+// branch), `finally` runs a step whatever the outcome, and `inSequence` runs steps one after
+// another. A step that throws fails the chain.
 
 #include <exception>
 #include <functional>
@@ -101,23 +105,45 @@ class Future {
   template <class Fn>
   auto chain(Fn fn) const -> decltype(fn(std::declval<const T&>())) {
     using Next = decltype(fn(std::declval<const T&>()));
+    return chain(std::move(fn), [](std::exception_ptr error) { return Next::failed(error); });
+  }
+
+  // Chains a step for either outcome: `onValue(value)` or `onError(error)`, each answering the
+  // next future.
+  template <class Fn, class OnError>
+  auto chain(Fn onValue, OnError onError) const -> decltype(onValue(std::declval<const T&>())) {
+    using Next = decltype(onValue(std::declval<const T&>()));
     Promise<typename Next::ValueType> promise;
     auto result = promise.future();
-    whenDone([promise, fn = std::move(fn)](const Future& f) mutable {
-      if (f.state_->error) {
-        promise.reject(f.state_->error);
-        return;
-      }
+    whenDone([promise, onValue = std::move(onValue),
+              onError = std::move(onError)](const Future& f) mutable {
+      Next next;
       try {
-        fn(*f.state_->value).whenDone([promise](const Next& n) mutable {
-          if (n.hasError())
-            promise.reject(n.error());
-          else
-            promise.resolve(n.get());
-        });
+        next = f.state_->error ? onError(f.state_->error) : onValue(*f.state_->value);
       } catch (...) {
         promise.reject(std::current_exception());
+        return;
       }
+      next.whenDone([promise](const Next& n) {
+        if (n.hasError())
+          promise.reject(n.error());
+        else
+          promise.resolve(n.get());
+      });
+    });
+    return result;
+  }
+
+  // Runs `fn` once this future is done, whatever the outcome, then completes like this future.
+  Future finally(std::function<void()> fn) const {
+    Promise<T> promise;
+    auto result = promise.future();
+    whenDone([promise, fn = std::move(fn)](const Future& f) {
+      fn();
+      if (f.hasError())
+        promise.reject(f.error());
+      else
+        promise.resolve(*f.state_->value);
     });
     return result;
   }
@@ -149,7 +175,52 @@ class Promise {
   Future<T> future_;
 };
 
-inline Future<Unit> readyUnit() { return Future<Unit>::ready(Unit{}); }
+inline Future<Unit> readyUnit() {
+  return Future<Unit>::ready(Unit{});
+}
+
+// Calls `start`, turning an exception it throws into a failed future.
+template <class T, class Fn>
+Future<T> attempt(Fn start) {
+  try {
+    return start();
+  } catch (...) {
+    return Future<T>::failed(std::current_exception());
+  }
+}
+
+namespace detail {
+struct SequenceRun {
+  std::vector<std::function<Future<Unit>()>> steps;
+  size_t next = 0;
+  std::exception_ptr firstError;
+  Promise<Unit> promise;
+};
+
+inline void runSequenceFrom(const std::shared_ptr<SequenceRun>& run) {
+  if (run->next == run->steps.size()) {
+    if (run->firstError)
+      run->promise.reject(run->firstError);
+    else
+      run->promise.resolve(Unit{});
+    return;
+  }
+  attempt<Unit>(run->steps[run->next++]).whenDone([run](const Future<Unit>& done) {
+    if (done.hasError() && !run->firstError) run->firstError = done.error();
+    runSequenceFrom(run);
+  });
+}
+}  // namespace detail
+
+// Runs the steps one after another, each when the previous one has completed, whatever its
+// outcome; completes with the first failure, else with success.
+inline Future<Unit> inSequence(std::vector<std::function<Future<Unit>()>> steps) {
+  auto run = std::make_shared<detail::SequenceRun>();
+  run->steps = std::move(steps);
+  auto result = run->promise.future();
+  detail::runSequenceFrom(run);
+  return result;
+}
 
 // Completes when all futures are done: with the first error (in list order), else with Unit.
 template <class T>

@@ -1,4 +1,4 @@
-#include "app/toolkit/navigation_drawer_destination.h"
+#include "app/widgets/drawer_destination/navigation_drawer_destination.h"
 
 #include "app/theme/css/css_classes.h"
 

@@ -1,4 +1,4 @@
-#include "app/platform/error_text.h"
+#include "base/error_text.h"
 
 namespace vv {
 

@@ -5,7 +5,7 @@
 
 #include <gtkmm/widget.h>
 
-#include "app/platform/change_notifier.h"
+#include "base/change_notifier.h"
 
 namespace vv {
 

@@ -20,7 +20,7 @@ class ChangeNotifier {
   sigc::signal<void()> changed_;
 };
 
-// A single value with change notification (the "value notifier" of the descriptions).
+// A single value whose listeners hear of each change.
 template <class T>
 class ValueNotifier : public ChangeNotifier {
  public:
