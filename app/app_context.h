@@ -1,16 +1,13 @@
 #pragma once
-// What the application root shares with the views below it. The root owns the context and passes
-// it down by reference; a view must not outlive the root.
-//
-// The root's controllers join the context as LazyController members (created by the first view
-// that reads them) and are disposed by ~AppContext in this order: theme, PDF navigation settings,
-// web resources settings, resources menu settings, keyboard shortcuts, update notice.
+// What the application root shares with the views below it: the start-up configuration, the
+// preferences store, the platform's plug-ins and the scheduler. The root owns the context; a view
+// must not outlive the root.
 
 #include <memory>
 
 #include "app/my_app_configuration.h"
-#include "base/scheduler.h"
 #include "app/services/window_state/window_manager_adapter.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

@@ -17,7 +17,6 @@
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/my_app.h"
 #include "app/pages/embedded_pdf/pdf_startup.h"
-#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/log/debug_print.h"
 #include "app/services/pdf_download/pdf_download_log.h"
@@ -26,6 +25,7 @@
 #include "app/services/update_check/update_check_service.h"
 #include "app/startup_failure_view.h"
 #include "app/support_archive_exit_listener.h"
+#include "base/error_text.h"
 #include "engine/engine_host.h"
 #include "engine/startup_trace.h"
 
@@ -33,7 +33,7 @@ namespace vv {
 
 namespace {
 
-// Step 1. GTK itself was initialised by the launcher; gtkmm's wrappers need their own set-up.
+// GTK itself was initialised by the launcher; gtkmm's wrappers need their own set-up.
 void initializeToolkitBindings() {
   Gtk::Main::init_gtkmm_internals();
 }
@@ -42,7 +42,7 @@ Future<PreferencesStore*> openPreferencesStore() {
   return PreferencesStoreOpener::program().open();
 }
 
-// Steps 5–6: every setting the first frame shows, and the PDF session seeded with the defaults.
+// Every setting the first frame shows, and the PDF session seeded with the defaults.
 void readInitialSettings(MyAppConfiguration& configuration) {
   const PreferencesStore& store = *configuration.preferencesStore;
   configuration.initialThemeMode = ThemeController::readInitialMode(store);
@@ -60,7 +60,7 @@ void readInitialSettings(MyAppConfiguration& configuration) {
   configuration.shortcutOverrides = KeyboardShortcutsController::readInitialOverrides(store);
 }
 
-// Step 7: the two books' download services; they live until the process ends.
+// The two books' download services; they live until the process ends.
 void createDownloadServices(MyAppConfiguration& configuration) {
   auto& store = *configuration.preferencesStore;
   configuration.handbookDownloadService =
@@ -69,14 +69,14 @@ void createDownloadServices(MyAppConfiguration& configuration) {
       new PdfDownloadService(store, PdfDocumentConfig::userManual());
 }
 
-// Step 8: strictly one after the other.
+// The books' cache checks, strictly one after the other.
 Future<Unit> initializeDownloadServices(const MyAppConfiguration& configuration) {
   PdfDownloadService* userManual = configuration.userManualDownloadService;
   return configuration.handbookDownloadService->initialize().chain(
       [userManual](const Unit&) { return userManual->initialize(); });
 }
 
-// Step 14: both refreshes at once; a failure only reaches the log.
+// Both refreshes at once, after the first frame; a failure only reaches the log.
 void startBackgroundRefresh(const MyAppConfiguration& configuration) {
   std::vector<Future<Unit>> refreshes{
       configuration.handbookDownloadService->refreshInBackground(),
@@ -85,20 +85,20 @@ void startBackgroundRefresh(const MyAppConfiguration& configuration) {
                           [](std::exception_ptr error) { logPdfDownloadError(errorText(error)); });
 }
 
-// Step 10.
+// Support archives an earlier run left behind go, in the background.
 void startDeletingStaleSupportArchives(const AppPlatform& platform) {
   auto& support = SupportEmailService::instance();
   support.mailtoLauncher = platform.urlLauncher.get();
   support.deleteStaleLogsArchives();  // not awaited; never fails
 }
 
-// Step 11.
+// Quitting deletes this run's support archive (a second start replaces the hook).
 void installExitHook(EngineHost& host) {
   disposeSupportArchiveExitListener();
   registerSupportArchiveExitListener(host);
 }
 
-// Step 13.
+// The application root becomes the engine view's content.
 void mountRoot(EngineHost& host, MyAppConfiguration configuration, Scheduler& scheduler) {
   auto* root = Gtk::manage(new MyApp(std::move(configuration), scheduler));
   root->show();

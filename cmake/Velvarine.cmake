@@ -25,7 +25,8 @@ function(vv_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  # Tests see the tree only through the targets they link, plus their own helpers.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VELVARINE_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELVARINE_BINARY_DIR=${CMAKE_BINARY_DIR}")
@@ -42,7 +43,9 @@ function(vv_add_subdirectories)
   endforeach()
 endfunction()
 
-# vv_library(NAME STATIC|SHARED SOURCES...): a library that builds even while its folder is still empty.
+# vv_library(NAME STATIC|SHARED|OBJECT SOURCES...): a library that builds even while its folder is
+# still empty. It sees no header of the tree until it exposes its folders (`vv_expose`) or links
+# the targets whose headers it uses.
 function(vv_library name type)
   set(sources ${ARGN})
   if(NOT sources)
@@ -53,7 +56,52 @@ function(vv_library name type)
     set(sources ${stub})
   endif()
   add_library(${name} ${type} ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+endfunction()
+
+# vv_expose(TARGET FOLDER [FLAT] [EXCLUDE SUBFOLDER...] [ONLY STEM...]): makes the headers of FOLDER
+# (relative to the source root) includable as "FOLDER/name.h" by TARGET and everything that links
+# it, and nothing else of the tree. Each exposed folder is a mirror of links to its headers in the
+# build tree, so an include of a folder a target neither owns nor links fails to compile.
+# FLAT: only the headers directly in FOLDER. EXCLUDE: subfolders left out (their own targets expose
+# them). ONLY: just these headers (stems relative to FOLDER), for a target that owns part of a folder.
+function(vv_expose target folder)
+  cmake_parse_arguments(ARG "FLAT" "" "EXCLUDE;ONLY" ${ARGN})
+  set(source ${CMAKE_SOURCE_DIR}/${folder})
+  if(ARG_ONLY)
+    set(headers)
+    foreach(stem IN LISTS ARG_ONLY)
+      list(APPEND headers ${stem}.h)
+    endforeach()
+    string(MD5 variant "${ARG_ONLY}")
+    string(SUBSTRING ${variant} 0 8 variant)
+    set(key "${folder}@${variant}")
+  else()
+    if(ARG_FLAT)
+      file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${source} ${source}/*.h)
+    else()
+      file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${source} ${source}/*.h)
+    endif()
+    foreach(sub IN LISTS ARG_EXCLUDE)
+      list(FILTER headers EXCLUDE REGEX "^${sub}/")
+    endforeach()
+    set(key "${folder}")
+  endif()
+  string(REPLACE "/" "_" key "${key}")
+  set(root ${CMAKE_BINARY_DIR}/include_roots/${key})
+  foreach(header IN LISTS headers)
+    set(link ${root}/${folder}/${header})
+    if(NOT IS_SYMLINK ${link})
+      get_filename_component(dir ${link} DIRECTORY)
+      file(MAKE_DIRECTORY ${dir})
+      file(CREATE_LINK ${source}/${header} ${link} SYMBOLIC)
+    endif()
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
 endfunction()
 
 # Adds every folder below the current one that holds a CMakeLists.txt (leaf folders only).

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "base/future.h"
 #include "app/platform/preferences_store.h"
+#include "base/future.h"
 #include "base/scheduler.h"
 #include "plugins/api/screen_retriever.h"
 #include "plugins/api/window_manager.h"

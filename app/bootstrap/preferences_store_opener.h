@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "base/future.h"
 #include "app/platform/preferences_store.h"
+#include "base/future.h"
 #include "base/scheduler.h"
 
 namespace vv {

@@ -1,8 +1,6 @@
 #pragma once
-// The application's image assets at run time. They are installed under share/velvarine beside
-// the program ("images/", "icon/") and staged the same way in the build tree, and found relative
-// to the application library: VELVARINE_ASSET_DIR first, then share/velvarine above the
-// library's folder (build tree, installed layout), then the XDG data directories.
+// The application's image assets at run time, installed under share/velvarine ("images/",
+// "icon/") and staged the same way in the build tree; VELVARINE_ASSET_DIR overrides the place.
 
 #include <gdkmm/pixbuf.h>
 
@@ -11,8 +9,8 @@
 
 namespace vv {
 
-// The file of an asset named as in the description ("assets/images/eagle.png" or
-// "images/eagle.png"), or none when it is not installed.
+// The file of an asset named by its source path ("assets/images/eagle.png") or its installed one
+// ("images/eagle.png"), or none when it is not installed.
 std::optional<std::string> findAssetFile(const std::string& name);
 
 // The asset drawn at `width` x `height` (SVG rendered at that size); none when missing or

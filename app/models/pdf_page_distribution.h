@@ -6,45 +6,38 @@
 #include <optional>
 #include <string_view>
 
+#include "base/enum_table.h"
+
 namespace vv {
 
 enum class PdfPageDistribution { verticalSingle, verticalDouble, horizontalSingle };
 
-inline constexpr std::array<PdfPageDistribution, 3> kPdfPageDistributions = {
-    PdfPageDistribution::verticalSingle, PdfPageDistribution::verticalDouble,
-    PdfPageDistribution::horizontalSingle};
+struct PdfPageDistributionRow {
+  PdfPageDistribution value;
+  std::string_view name;
+  std::string_view label;
+};
+
+inline constexpr std::array<PdfPageDistributionRow, 3> kPdfPageDistributionRows = {{
+    {PdfPageDistribution::verticalSingle, "verticalSingle", "Vertical Single Page"},
+    {PdfPageDistribution::verticalDouble, "verticalDouble", "Vertical Double Page"},
+    {PdfPageDistribution::horizontalSingle, "horizontalSingle", "Horizontal Single Page"},
+}};
+
+inline constexpr auto kPdfPageDistributions = valuesOf(kPdfPageDistributionRows);
 
 // The value's name as stored ("verticalSingle", ...).
 constexpr std::string_view pdfPageDistributionName(PdfPageDistribution value) {
-  switch (value) {
-    case PdfPageDistribution::verticalSingle:
-      return "verticalSingle";
-    case PdfPageDistribution::verticalDouble:
-      return "verticalDouble";
-    case PdfPageDistribution::horizontalSingle:
-      return "horizontalSingle";
-  }
-  return "verticalSingle";
+  return rowOf(kPdfPageDistributionRows, value).name;
 }
 
 constexpr std::string_view pdfPageDistributionLabel(PdfPageDistribution value) {
-  switch (value) {
-    case PdfPageDistribution::verticalSingle:
-      return "Vertical Single Page";
-    case PdfPageDistribution::verticalDouble:
-      return "Vertical Double Page";
-    case PdfPageDistribution::horizontalSingle:
-      return "Horizontal Single Page";
-  }
-  return "Vertical Single Page";
+  return rowOf(kPdfPageDistributionRows, value).label;
 }
 
 // The value with this exact name, or none.
 constexpr std::optional<PdfPageDistribution> pdfPageDistributionFromName(std::string_view name) {
-  for (auto value : kPdfPageDistributions) {
-    if (pdfPageDistributionName(value) == name) return value;
-  }
-  return std::nullopt;
+  return valueNamed(kPdfPageDistributionRows, name);
 }
 
 // A stored name; unknown or missing names read as `verticalSingle`.

@@ -1,35 +1,30 @@
 #pragma once
 // The fits of the PDF zoom popover.
 
+#include <array>
 #include <string_view>
+
+#include "base/enum_table.h"
 
 namespace vv {
 
 enum class PdfFit { width, height, page };
 
-constexpr std::string_view pdfFitLabel(PdfFit fit) {
-  switch (fit) {
-    case PdfFit::width:
-      return "Width";
-    case PdfFit::height:
-      return "Height";
-    case PdfFit::page:
-      return "Page";
-  }
-  return "Page";
-}
+struct PdfFitRow {
+  PdfFit value;
+  std::string_view label;
+  std::string_view tooltip;
+};
 
-constexpr std::string_view pdfFitTooltip(PdfFit fit) {
-  switch (fit) {
-    case PdfFit::width:
-      return "Fit the Page Width";
-    case PdfFit::height:
-      return "Fit the Page Height";
-    case PdfFit::page:
-      return "Fit the Whole Page";
-  }
-  return "Fit the Whole Page";
-}
+inline constexpr std::array<PdfFitRow, 3> kPdfFitRows = {{
+    {PdfFit::width, "Width", "Fit the Page Width"},
+    {PdfFit::height, "Height", "Fit the Page Height"},
+    {PdfFit::page, "Page", "Fit the Whole Page"},
+}};
+
+constexpr std::string_view pdfFitLabel(PdfFit fit) { return rowOf(kPdfFitRows, fit).label; }
+
+constexpr std::string_view pdfFitTooltip(PdfFit fit) { return rowOf(kPdfFitRows, fit).tooltip; }
 
 // The fit that covers the view: height in the horizontal layout, width in the vertical ones.
 constexpr PdfFit naturalPdfFit(bool horizontal) {

@@ -28,15 +28,7 @@ std::optional<size_t> spreadPartner(size_t i, size_t count) {
 
 PdfPageLayout standardSingleColumnPageLayoutGeometry(const std::vector<Size>& pageSizes,
                                                      double margin) {
-  const double w = widest(pageSizes);
-  PdfPageLayout layout;
-  double y = margin;
-  for (const auto& size : pageSizes) {
-    layout.pageRects.push_back({(w + 2 * margin - size.width) / 2, y, size.width, size.height});
-    y += size.height + margin;
-  }
-  layout.documentSize = {w + 2 * margin, y};
-  return layout;
+  return standardPdfPageLayout(pageSizes, margin);
 }
 
 PdfPageLayout handbookHorizontalPageLayoutGeometry(const std::vector<Size>& pageSizes,

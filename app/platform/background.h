@@ -7,9 +7,9 @@
 #include <memory>
 #include <type_traits>
 
+#include "app/platform/uncaught_errors.h"
 #include "base/future.h"
 #include "base/scheduler.h"
-#include "app/platform/uncaught_errors.h"
 
 namespace vv {
 

@@ -11,8 +11,8 @@
 #include "app/platform/bounded_json.h"
 #include "app/platform/preference_json.h"
 #include "app/platform/preferences_store.h"
-#include "base/scheduler.h"
 #include "app/platform/serial_queue.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

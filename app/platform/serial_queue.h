@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "base/future.h"
 #include "app/platform/background.h"
+#include "base/future.h"
 #include "base/scheduler.h"
 
 namespace vv {

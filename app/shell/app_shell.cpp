@@ -4,11 +4,11 @@
 #include <gtkmm/window.h>
 
 #include "app/navigation/app_destination.h"
-#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 #include "app/theme/css/css_classes.h"
 #include "app/toolkit/focus_trap.h"
+#include "base/error_text.h"
 
 namespace vv {
 namespace {
@@ -24,7 +24,7 @@ AppShellBook bookOf(PdfDownloadService* service, PdfViewerControllerHolding* hol
   book.holder = holder;
   if (service != nullptr) {
     book.hasCachedPdf = [service] { return service->hasCachedPdf(); };
-    book.downloadNotifier = service;
+    book.cachedCopyChanged = &service->cachedCopyChanged();
   }
   return book;
 }
@@ -39,92 +39,92 @@ void clearWeak(GtkWidget*& slot) {
 }  // namespace
 
 AppShell::AppShell(AppShellContext context)
-    : _context(std::move(context)),
-      _scheduler(_context.scheduler ? *_context.scheduler : Scheduler::instance()),
-      _titleBar(_context.shortcuts, _context.tooltipTheme, _scheduler),
-      _frame(Gtk::ORIENTATION_VERTICAL) {
+    : context_(std::move(context)),
+      scheduler_(context_.scheduler ? *context_.scheduler : Scheduler::instance()),
+      titleBar_(context_.shortcuts, context_.tooltipTheme, scheduler_),
+      frame_(Gtk::ORIENTATION_VERTICAL) {
   set_name("app-shell");
 
   AppShellStateOptions options;
-  options.handbook = bookOf(_context.handbookPdfDownloadService, _context.handbookPdfHolder);
-  options.userManual = bookOf(_context.userManualPdfDownloadService, _context.userManualPdfHolder);
-  options.initialResourcesEntry = _context.initialResourcesEntry;
-  options.rememberResourcesEntry = _context.rememberResourcesEntry;
-  options.applySafely = [this](std::function<void()> change) { _applier.apply(std::move(change)); };
-  options.scheduler = &_scheduler;
-  _state = std::make_unique<AppShellState>(std::move(options));
+  options.handbook = bookOf(context_.handbookPdfDownloadService, context_.handbookPdfHolder);
+  options.userManual = bookOf(context_.userManualPdfDownloadService, context_.userManualPdfHolder);
+  options.initialResourcesEntry = context_.initialResourcesEntry;
+  options.rememberResourcesEntry = context_.rememberResourcesEntry;
+  options.applySafely = [this](std::function<void()> change) { applier_.apply(std::move(change)); };
+  options.scheduler = &scheduler_;
+  state_ = std::make_unique<AppShellState>(std::move(options));
 
   // The page frame: title bar above the page stack.
-  _frame.pack_start(_titleBar, Gtk::PACK_SHRINK);
-  _pages.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
-  _pages.set_transition_duration(150);
-  _pages.set_hexpand(true);
-  _pages.set_vexpand(true);
-  _frame.pack_start(_pages, Gtk::PACK_EXPAND_WIDGET);
-  add(_frame);
-  _activeRoot =
-      std::make_unique<ActiveRootDestinationScope>(_pages, _state->currentRootDestinationIndex());
-  _buildPages();
-  if (_context.resetAllSettingsButtonBuilder) {
-    if (Gtk::Widget* reset = _context.resetAllSettingsButtonBuilder()) {
-      _titleBar.addPageAction(kSettingsDestinationIndex, *reset);
+  frame_.pack_start(titleBar_, Gtk::PACK_SHRINK);
+  pages_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
+  pages_.set_transition_duration(150);
+  pages_.set_hexpand(true);
+  pages_.set_vexpand(true);
+  frame_.pack_start(pages_, Gtk::PACK_EXPAND_WIDGET);
+  add(frame_);
+  activeRoot_ =
+      std::make_unique<ActiveRootDestinationScope>(pages_, state_->currentRootDestinationIndex());
+  buildPages();
+  if (context_.resetAllSettingsButtonBuilder) {
+    if (Gtk::Widget* reset = context_.resetAllSettingsButtonBuilder()) {
+      titleBar_.addPageAction(kSettingsDestinationIndex, *reset);
     }
   }
 
   // The main menu: a scrim over the whole shell and the drawer sliding in from the start edge.
-  _scrim.get_style_context()->add_class(css::kScrim);
-  _scrim.add_events(Gdk::BUTTON_PRESS_MASK);
-  _scrim.signal_button_press_event().connect([this](GdkEventButton*) {
+  scrim_.get_style_context()->add_class(css::kScrim);
+  scrim_.add_events(Gdk::BUTTON_PRESS_MASK);
+  scrim_.signal_button_press_event().connect([this](GdkEventButton*) {
     closeMainMenu();
     return true;
   });
-  _scrimRevealer.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_CROSSFADE);
-  _scrimRevealer.set_transition_duration(kDrawerAnimationMs);
-  _scrimRevealer.add(_scrim);
-  _drawerRevealer.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_RIGHT);
-  _drawerRevealer.set_transition_duration(kDrawerAnimationMs);
-  _drawerRevealer.set_halign(Gtk::ALIGN_START);
-  _drawerRevealer.set_valign(Gtk::ALIGN_FILL);
-  _drawerRevealer.add(_mainMenu);
-  _drawerRevealer.property_child_revealed().signal_changed().connect(
-      [this] { _onDrawerRevealed(); });
-  _drawerLayer.set_name("main-menu-layer");
-  _drawerLayer.add(_scrimRevealer);
-  _drawerLayer.add_overlay(_drawerRevealer);
-  _drawerLayer.show_all_children();
-  _drawerLayer.set_no_show_all(true);
-  add_overlay(_drawerLayer);
+  scrimRevealer_.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_CROSSFADE);
+  scrimRevealer_.set_transition_duration(kDrawerAnimationMs);
+  scrimRevealer_.add(scrim_);
+  drawerRevealer_.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_RIGHT);
+  drawerRevealer_.set_transition_duration(kDrawerAnimationMs);
+  drawerRevealer_.set_halign(Gtk::ALIGN_START);
+  drawerRevealer_.set_valign(Gtk::ALIGN_FILL);
+  drawerRevealer_.add(mainMenu_);
+  drawerRevealer_.property_child_revealed().signal_changed().connect(
+      [this] { onDrawerRevealed(); });
+  drawerLayer_.set_name("main-menu-layer");
+  drawerLayer_.add(scrimRevealer_);
+  drawerLayer_.add_overlay(drawerRevealer_);
+  drawerLayer_.show_all_children();
+  drawerLayer_.set_no_show_all(true);
+  add_overlay(drawerLayer_);
 
-  _mainMenu.signalSelected().connect([this](int index) { _handleDrawerSelection(index); });
-  _mainMenu.signalQuit().connect([this] {
+  mainMenu_.signalSelected().connect([this](int index) { _handleDrawerSelection(index); });
+  mainMenu_.signalQuit().connect([this] {
     closeMainMenu();
-    quitApplication();
+    _quitApplication();
   });
-  _mainMenu.signal_key_press_event().connect([this](GdkEventKey* event) {
+  mainMenu_.signal_key_press_event().connect([this](GdkEventKey* event) {
     if (event->keyval != GDK_KEY_Escape) return false;
     closeMainMenu();
     return true;
   });
 
-  _titleBar.menuButton().signal_clicked().connect([this] { openMainMenu(); });
-  _titleBar.backButton().signal_clicked().connect([this] { _state->handleInAppBack(); });
-  _titleBar.forwardButton().signal_clicked().connect([this] { _state->handleForward(); });
+  titleBar_.menuButton().signal_clicked().connect([this] { openMainMenu(); });
+  titleBar_.backButton().signal_clicked().connect([this] { state_->handleInAppBack(); });
+  titleBar_.forwardButton().signal_clicked().connect([this] { state_->handleForward(); });
 
   // Every application-wide action, answering while the shell is on screen.
-  _handlers = std::make_unique<AppActionHandlers>(*this, AppActionHandlerMap{}, true, false);
-  _stateConnection = _state->addListener([this] { _refresh(); });
+  handlers_ = std::make_unique<AppActionHandlers>(*this, AppActionHandlerMap{}, true, false);
+  stateConnection_ = state_->addListener([this] { _refresh(); });
   _refresh();
   show_all_children();
 
   _initializeDesktopWindowPersistence();
 
   // After the first frame, the start-up notices.
-  std::weak_ptr<bool> alive = _alive;
+  std::weak_ptr<bool> alive = alive_;
   auto firstDraw = std::make_shared<sigc::connection>();
   *firstDraw = signal_draw().connect(
       [this, alive, firstDraw](const Cairo::RefPtr<Cairo::Context>&) {
         firstDraw->disconnect();
-        _scheduler.post([this, alive] {
+        scheduler_.post([this, alive] {
           if (!alive.expired() &&
               gtk_widget_is_toplevel(gtk_widget_get_toplevel(GTK_WIDGET(gobj())))) {
             _showStartupNotices();
@@ -136,112 +136,112 @@ AppShell::AppShell(AppShellContext context)
 }
 
 AppShell::~AppShell() {
-  *_alive = false;
-  _alive.reset();
-  _stateConnection.disconnect();
-  clearWeak(_focusBeforeDrawer);
-  _windowEvents.disconnect();
+  *alive_ = false;
+  alive_.reset();
+  stateConnection_.disconnect();
+  clearWeak(focusBeforeDrawer_);
+  windowEvents_.disconnect();
   if (_windowStateService) _windowStateService->dispose();
-  _handlers.reset();
+  handlers_.reset();
 }
 
 // ---- Building and refreshing ----------------------------------------------------------------
 
-void AppShell::_buildPages() {
-  const int root = _state->currentRootDestinationIndex();
+void AppShell::buildPages() {
+  const int root = state_->currentRootDestinationIndex();
   PageInputs inputs;
   inputs.activeDestinationIndex = root;
-  inputs.webViewPageGenerations = _state->webViewPageGenerations();
+  inputs.webViewPageGenerations = state_->webViewPageGenerations();
   inputs.onWebViewNavigationStateChanged = [this](const WebViewDestinationNavigationState& s) {
-    _state->handleWebViewNavigationStateChanged(s);
+    state_->handleWebViewNavigationStateChanged(s);
   };
-  inputs.resourcesHub = _resourcesHubPageInputs();
+  inputs.resourcesHub = resourcesHubPageInputs();
   for (int index = 0; index < kPageDestinationCount; ++index) {
-    Gtk::Widget* page = _context.pageBuilder(index, inputs);
+    Gtk::Widget* page = context_.pageBuilder(index, inputs);
     page->show();
-    _pages.add(*page, pageName(index));
-    _pageWidgets.push_back(page);
+    pages_.add(*page, pageName(index));
+    pageWidgets_.push_back(page);
   }
-  _pages.set_visible_child(pageName(root));
+  pages_.set_visible_child(pageName(root));
 }
 
-ResourcesHubPageInputs AppShell::_resourcesHubPageInputs() {
+ResourcesHubPageInputs AppShell::resourcesHubPageInputs() {
   ResourcesHubPageInputs inputs;
-  inputs.initialSubDestinationIndex = _state->activeResourcesSubDestinationIndex();
+  inputs.initialSubDestinationIndex = state_->activeResourcesSubDestinationIndex();
   inputs.selectedSubDestinationIndex =
-      _state->currentResourcesEntry().value_or(_state->activeResourcesSubDestinationIndex());
+      state_->currentResourcesEntry().value_or(state_->activeResourcesSubDestinationIndex());
   inputs.onSubDestinationChanged = [this](int index) {
-    _state->handleResourcesSubDestinationChanged(index);
+    state_->handleResourcesSubDestinationChanged(index);
   };
-  inputs.activeWebViewDestinationIndex = _state->effectiveActiveWebViewDestinationIndex();
-  inputs.webViewPageGenerations = _state->webViewPageGenerations();
+  inputs.activeWebViewDestinationIndex = state_->effectiveActiveWebViewDestinationIndex();
+  inputs.webViewPageGenerations = state_->webViewPageGenerations();
   inputs.onWebViewNavigationStateChanged = [this](const WebViewDestinationNavigationState& s) {
-    _state->handleWebViewNavigationStateChanged(s);
+    state_->handleWebViewNavigationStateChanged(s);
   };
   inputs.onReturnToWebViewDestination = [this](int location) {
-    _state->handleReturnToWebViewDestination(location);
+    state_->handleReturnToWebViewDestination(location);
   };
-  inputs.handbookPdfDownloadService = _context.handbookPdfDownloadService;
-  inputs.userManualPdfDownloadService = _context.userManualPdfDownloadService;
+  inputs.handbookPdfDownloadService = context_.handbookPdfDownloadService;
+  inputs.userManualPdfDownloadService = context_.userManualPdfDownloadService;
   return inputs;
 }
 
 void AppShell::_refresh() {
-  const int root = _state->currentRootDestinationIndex();
-  _titleBar.setTitle(_state->title());
-  _titleBar.showPageActionsFor(root);
-  _titleBar.setBackEnabled(_state->effectiveCanGoBack());
-  _titleBar.setForwardEnabled(_state->effectiveCanGoForward());
-  if (!_pageWidgets.empty()) {
-    _pages.set_visible_child(pageName(root));
-    if (auto* hub = dynamic_cast<ResourcesHubPageView*>(_pageWidgets[kResourcesDestinationIndex])) {
-      hub->setInputs(_resourcesHubPageInputs());
+  const int root = state_->currentRootDestinationIndex();
+  titleBar_.setTitle(state_->title());
+  titleBar_.showPageActionsFor(root);
+  titleBar_.setBackEnabled(state_->effectiveCanGoBack());
+  titleBar_.setForwardEnabled(state_->effectiveCanGoForward());
+  if (!pageWidgets_.empty()) {
+    pages_.set_visible_child(pageName(root));
+    if (auto* hub = dynamic_cast<ResourcesHubPageView*>(pageWidgets_[kResourcesDestinationIndex])) {
+      hub->setInputs(resourcesHubPageInputs());
     }
   }
-  _activeRoot->setValue(root);
-  _mainMenu.setSelectedIndex(root);
+  activeRoot_->setValue(root);
+  mainMenu_.setSelectedIndex(root);
 
   ShellActionTargets targets;
-  targets.quit = [this] { quitApplication(); };
+  targets.quit = [this] { _quitApplication(); };
   targets.toggleDarkMode = [this] { _toggleDarkMode(); };
   targets.navigateFromShortcut = [this](int location) { _navigateFromShortcut(location); };
   targets.closeMenu = [this] { closeMainMenu(); };
-  _handlers->setHandlers(shellActions(*_state, targets));
+  handlers_->setHandlers(shellActions(*state_, targets));
 }
 
 // ---- Commands ---------------------------------------------------------------------------------
 
 void AppShell::_navigateFromShortcut(int location) {
   closeMainMenu();
-  _state->navigateTo(location);
+  state_->navigateTo(location);
 }
 
 void AppShell::_toggleDarkMode() {
-  if (_context.themeController == nullptr) return;
-  const bool dark = _context.showsDarkTheme && _context.showsDarkTheme();
-  _context.themeController->setDarkMode(!dark).then(nullptr, [](std::exception_ptr error) {
+  if (context_.themeController == nullptr) return;
+  const bool dark = context_.showsDarkTheme && context_.showsDarkTheme();
+  context_.themeController->setDarkMode(!dark).then(nullptr, [](std::exception_ptr error) {
     AppLogService::instance().log("AppShell: the theme mode was not stored: " + errorText(error));
   });
 }
 
-ShellQuitSteps AppShell::_quitSteps() {
-  ShellQuitSteps steps = _context.quitSteps;
+ShellQuitSteps AppShell::quitSteps() {
+  ShellQuitSteps steps = context_.quitSteps;
   steps.flushPendingWindowStateSave = [this] {
     return _windowStateService ? _windowStateService->flushPendingSave() : readyUnit();
   };
-  if (!steps.closeWindow && _context.windowManager != nullptr) {
-    WindowManager* windowManager = _context.windowManager;
+  if (!steps.closeWindow && context_.windowManager != nullptr) {
+    WindowManager* windowManager = context_.windowManager;
     steps.closeWindow = [windowManager] { return windowManager->close(); };
   }
   return steps;
 }
 
-Future<Unit> AppShell::quitApplication() {
-  return runQuitFlow(_quitSteps());
+Future<Unit> AppShell::_quitApplication() {
+  return runQuitFlow(quitSteps());
 }
 
 void AppShell::onWindowClose() {
-  startWindowCloseCleanup(_quitSteps());
+  startWindowCloseCleanup(quitSteps());
 }
 
 // ---- Main menu --------------------------------------------------------------------------------
@@ -249,82 +249,82 @@ void AppShell::onWindowClose() {
 void AppShell::openMainMenu() {
   if (_isDrawerOpen) return;
   _isDrawerOpen = true;
-  clearWeak(_focusBeforeDrawer);
+  clearWeak(focusBeforeDrawer_);
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
     if (GtkWidget* focus = gtk_window_get_focus(window->gobj())) {
-      _focusBeforeDrawer = focus;
-      g_object_add_weak_pointer(G_OBJECT(focus), reinterpret_cast<gpointer*>(&_focusBeforeDrawer));
+      focusBeforeDrawer_ = focus;
+      g_object_add_weak_pointer(G_OBJECT(focus), reinterpret_cast<gpointer*>(&focusBeforeDrawer_));
     }
   }
-  _mainMenu.setSelectedIndex(_state->currentRootDestinationIndex());
-  set_overlay_pass_through(_drawerLayer, false);
-  _drawerLayer.show();
-  _setDrawerTakesInput(true);
-  _scrimRevealer.set_reveal_child(true);
-  _drawerRevealer.set_reveal_child(true);
-  _mainMenu.focusSelected();
+  mainMenu_.setSelectedIndex(state_->currentRootDestinationIndex());
+  set_overlay_pass_through(drawerLayer_, false);
+  drawerLayer_.show();
+  setDrawerTakesInput(true);
+  scrimRevealer_.set_reveal_child(true);
+  drawerRevealer_.set_reveal_child(true);
+  mainMenu_.focusSelected();
 }
 
 void AppShell::closeMainMenu() {
   if (!_isDrawerOpen) return;
   _isDrawerOpen = false;
   // The page takes clicks again while the menu slides out.
-  set_overlay_pass_through(_drawerLayer, true);
-  _setDrawerTakesInput(false);
-  _scrimRevealer.set_reveal_child(false);
-  _drawerRevealer.set_reveal_child(false);
-  if (_focusBeforeDrawer != nullptr && gtk_widget_get_mapped(_focusBeforeDrawer)) {
-    gtk_widget_grab_focus(_focusBeforeDrawer);
+  set_overlay_pass_through(drawerLayer_, true);
+  setDrawerTakesInput(false);
+  scrimRevealer_.set_reveal_child(false);
+  drawerRevealer_.set_reveal_child(false);
+  if (focusBeforeDrawer_ != nullptr && gtk_widget_get_mapped(focusBeforeDrawer_)) {
+    gtk_widget_grab_focus(focusBeforeDrawer_);
   } else if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
     window->unset_focus();
   }
-  clearWeak(_focusBeforeDrawer);
-  if (!_drawerRevealer.get_child_revealed()) _drawerLayer.hide();
+  clearWeak(focusBeforeDrawer_);
+  if (!drawerRevealer_.get_child_revealed()) drawerLayer_.hide();
 }
 
 bool AppShell::on_focus(Gtk::DirectionType direction) {
   if (!_isDrawerOpen) return Gtk::Overlay::on_focus(direction);
-  moveFocusWithin(_mainMenu, direction);
+  moveFocusWithin(mainMenu_, direction);
   return true;
 }
 
-void AppShell::_setDrawerTakesInput(bool takesInput) {
+void AppShell::setDrawerTakesInput(bool takesInput) {
   // Passing the layer through is not enough: the scrim and the entries have windows of their own
   // inside it. An empty input shape on the layer's window lets the pointer through all of them.
-  Glib::RefPtr<Gdk::Window> window = _drawerLayer.get_window();
+  Glib::RefPtr<Gdk::Window> window = drawerLayer_.get_window();
   if (!window || window == get_window()) return;
   window->input_shape_combine_region(
       takesInput ? Cairo::RefPtr<Cairo::Region>() : Cairo::Region::create(), 0, 0);
 }
 
-void AppShell::_onDrawerRevealed() {
-  if (!_isDrawerOpen && !_drawerRevealer.get_child_revealed()) _drawerLayer.hide();
+void AppShell::onDrawerRevealed() {
+  if (!_isDrawerOpen && !drawerRevealer_.get_child_revealed()) drawerLayer_.hide();
 }
 
 void AppShell::_handleDrawerSelection(int index) {
   if (index < 0 || index >= kPageDestinationCount) return;
-  _state->selectDestination(index);
+  state_->selectDestination(index);
   closeMainMenu();
 }
 
 // ---- Window -----------------------------------------------------------------------------------
 
 void AppShell::_initializeDesktopWindowPersistence() {
-  if (_context.windowManager == nullptr || !_context.openPreferencesStore ||
-      !_context.windowStateAdapter || !_context.displayBoundsProvider) {
-    _persistenceReady.resolve(Unit{});
+  if (context_.windowManager == nullptr || !context_.openPreferencesStore ||
+      !context_.windowStateAdapter || !context_.displayBoundsProvider) {
+    persistenceReady_.resolve(Unit{});
     return;
   }
-  std::weak_ptr<bool> alive = _alive;
-  Promise<Unit> ready = _persistenceReady;
-  _context.openPreferencesStore().then(
+  std::weak_ptr<bool> alive = alive_;
+  Promise<Unit> ready = persistenceReady_;
+  context_.openPreferencesStore().then(
       [this, alive, ready](PreferencesStore* const& store) {
         if (alive.expired()) return;
         _windowStateService = std::make_unique<WindowStateService>(
-            *store, _context.windowStateAdapter, _context.displayBoundsProvider,
-            kWindowStateSaveDelay, _scheduler);
-        _windowEvents = _context.windowManager->addListener(
-            [this](WindowEvent event) { _onWindowEvent(event); });
+            *store, context_.windowStateAdapter, context_.displayBoundsProvider,
+            kWindowStateSaveDelay, scheduler_);
+        windowEvents_ = context_.windowManager->addListener(
+            [this](WindowEvent event) { onWindowEvent(event); });
         ready.resolve(Unit{});
       },
       [ready](std::exception_ptr error) {
@@ -333,7 +333,7 @@ void AppShell::_initializeDesktopWindowPersistence() {
       });
 }
 
-void AppShell::_onWindowEvent(WindowEvent event) {
+void AppShell::onWindowEvent(WindowEvent event) {
   switch (event) {
     case WindowEvent::moved:
     case WindowEvent::resized:
@@ -348,14 +348,14 @@ void AppShell::_onWindowEvent(WindowEvent event) {
 }
 
 void AppShell::_showStartupNotices() {
-  if (_startupNoticesShown) return;
-  _startupNoticesShown = true;
-  std::weak_ptr<bool> alive = _alive;
+  if (startupNoticesShown_) return;
+  startupNoticesShown_ = true;
+  std::weak_ptr<bool> alive = alive_;
   Future<Unit> notices =
-      _context.showShortcutUpdateNotices ? _context.showShortcutUpdateNotices() : readyUnit();
+      context_.showShortcutUpdateNotices ? context_.showShortcutUpdateNotices() : readyUnit();
   notices.whenDone([this, alive](const Future<Unit>&) {
-    if (alive.expired() || !_context.runUpdateCheck) return;
-    _context.runUpdateCheck();
+    if (alive.expired() || !context_.runUpdateCheck) return;
+    context_.runUpdateCheck();
   });
 }
 

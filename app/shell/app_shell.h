@@ -18,11 +18,11 @@
 
 #include "app/controllers/settings/theme_controller.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
+#include "app/pages/active_root_destination_scope.h"
 #include "app/pages/page_registry.h"
 #include "app/platform/preferences_store.h"
 #include "app/services/window_state/window_state_adapters.h"
 #include "app/services/window_state/window_state_service.h"
-#include "app/pages/active_root_destination_scope.h"
 #include "app/shell/app_shell_state.h"
 #include "app/shell/main_menu_drawer.h"
 #include "app/shell/shell_actions.h"
@@ -80,23 +80,21 @@ class AppShell : public Gtk::Overlay {
   explicit AppShell(AppShellContext context);
   ~AppShell() override;
 
-  AppShellState& state() { return *_state; }
-  ShellTitleBar& titleBar() { return _titleBar; }
-  MainMenuDrawer& mainMenu() { return _mainMenu; }
-  Gtk::Stack& pageStack() { return _pages; }
-  Gtk::Widget& page(int index) { return *_pageWidgets.at(index); }
-  Gtk::EventBox& scrim() { return _scrim; }
-  ActiveRootDestinationScope& activeRootDestination() { return *_activeRoot; }
+  AppShellState& state() { return *state_; }
+  ShellTitleBar& titleBar() { return titleBar_; }
+  MainMenuDrawer& mainMenu() { return mainMenu_; }
+  Gtk::Stack& pageStack() { return pages_; }
+  Gtk::Widget& page(int index) { return *pageWidgets_.at(index); }
+  Gtk::EventBox& scrim() { return scrim_; }
+  ActiveRootDestinationScope& activeRootDestination() { return *activeRoot_; }
   WindowStateService* windowStateService() { return _windowStateService.get(); }
   // The window-state service once the preferences store has opened (completes at once after).
-  Future<Unit> windowStatePersistenceReady() const { return _persistenceReady.future(); }
+  Future<Unit> windowStatePersistenceReady() const { return persistenceReady_.future(); }
 
   bool isDrawerOpen() const { return _isDrawerOpen; }
   void openMainMenu();
   void closeMainMenu();
 
-  // `_quitApplication`; never fails.
-  Future<Unit> quitApplication();
   // `onWindowClose`: the window manager reports that the user closes the window.
   void onWindowClose();
 
@@ -105,42 +103,44 @@ class AppShell : public Gtk::Overlay {
   bool on_focus(Gtk::DirectionType direction) override;
 
  private:
+  // Runs the quit steps in order; never fails.
+  Future<Unit> _quitApplication();
   void _refresh();
-  void _buildPages();
-  ResourcesHubPageInputs _resourcesHubPageInputs();
+  void buildPages();
+  ResourcesHubPageInputs resourcesHubPageInputs();
   void _navigateFromShortcut(int location);
   void _toggleDarkMode();
   void _handleDrawerSelection(int index);
-  void _onDrawerRevealed();
-  void _setDrawerTakesInput(bool takesInput);
+  void onDrawerRevealed();
+  void setDrawerTakesInput(bool takesInput);
   void _initializeDesktopWindowPersistence();
-  void _onWindowEvent(WindowEvent event);
+  void onWindowEvent(WindowEvent event);
   void _showStartupNotices();
-  ShellQuitSteps _quitSteps();
+  ShellQuitSteps quitSteps();
 
-  AppShellContext _context;
-  Scheduler& _scheduler;
-  FrameSafeApplier _applier{*this};
-  std::unique_ptr<AppShellState> _state;
-  ShellTitleBar _titleBar;
-  Gtk::Box _frame;
-  Gtk::Stack _pages;
-  std::vector<Gtk::Widget*> _pageWidgets;
-  std::unique_ptr<ActiveRootDestinationScope> _activeRoot;
-  Gtk::Overlay _drawerLayer;
-  Gtk::Revealer _scrimRevealer;
-  Gtk::EventBox _scrim;
-  Gtk::Revealer _drawerRevealer;
-  MainMenuDrawer _mainMenu;
+  AppShellContext context_;
+  Scheduler& scheduler_;
+  FrameSafeApplier applier_{*this};
+  std::unique_ptr<AppShellState> state_;
+  ShellTitleBar titleBar_;
+  Gtk::Box frame_;
+  Gtk::Stack pages_;
+  std::vector<Gtk::Widget*> pageWidgets_;
+  std::unique_ptr<ActiveRootDestinationScope> activeRoot_;
+  Gtk::Overlay drawerLayer_;
+  Gtk::Revealer scrimRevealer_;
+  Gtk::EventBox scrim_;
+  Gtk::Revealer drawerRevealer_;
+  MainMenuDrawer mainMenu_;
   bool _isDrawerOpen = false;
-  GtkWidget* _focusBeforeDrawer = nullptr;  // weak
-  std::unique_ptr<AppActionHandlers> _handlers;
+  GtkWidget* focusBeforeDrawer_ = nullptr;  // weak
+  std::unique_ptr<AppActionHandlers> handlers_;
   std::unique_ptr<WindowStateService> _windowStateService;
-  Promise<Unit> _persistenceReady;
-  sigc::connection _windowEvents;
-  sigc::connection _stateConnection;
-  bool _startupNoticesShown = false;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  Promise<Unit> persistenceReady_;
+  sigc::connection windowEvents_;
+  sigc::connection stateConnection_;
+  bool startupNoticesShown_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vv

@@ -7,49 +7,40 @@
 namespace vv {
 
 AppShellState::AppShellState(AppShellStateOptions options)
-    : _options(std::move(options)),
+    : options_(std::move(options)),
       _controller(std::make_unique<NavigationHistoryController>()),
-      _activeResourcesSubDestinationIndex(_options.initialResourcesEntry) {
-  Scheduler& scheduler = _options.scheduler ? *_options.scheduler : Scheduler::instance();
-  _connections.push_back(_controller->addListener([this] { _onHistoryChanged(); }));
+      _activeResourcesSubDestinationIndex(options_.initialResourcesEntry) {
+  Scheduler& scheduler = options_.scheduler ? *options_.scheduler : Scheduler::instance();
+  connections_.push_back(_controller->addListener([this] { onHistoryChanged(); }));
 
-  // 1. Generations of the web destinations; a left page's navigation state goes with it.
+  // Generations of the web destinations; a left page's navigation state goes with it.
   _webViewGenerationTracker =
       std::make_unique<WebViewNavigationGenerationTracker>(_controller->currentLocation());
   _webViewGenerationTracker->attach(*_controller,
                                     [this](int left) { _webViewNavigationStates.erase(left); });
 
-  // 2-3. Page histories and navigation-in-flight flags of the books that have a viewer.
+  // Page histories and navigation-in-flight flags of the books that have a viewer.
   auto follow = [&](const AppShellBook& book, std::unique_ptr<PdfToolbarHistoryTracker>& history) {
     if (book.holder != nullptr) {
       history = std::make_unique<PdfToolbarHistoryTracker>(
-          *book.holder, scheduler, [this] { _applyStateSafely([this] { _notifyChanged(); }); });
+          *book.holder, scheduler, [this] { _applyStateSafely([this] { notifyChanged(); }); });
       history->attach();
-      _connections.push_back(book.holder->navigationInFlightChanged().addListener(
-          [this] { _applyStateSafely([this] { _notifyChanged(); }); }));
+      connections_.push_back(book.holder->navigationInFlightChanged().addListener(
+          [this] { _applyStateSafely([this] { notifyChanged(); }); }));
     }
-    if (book.downloadNotifier != nullptr) {
-      // The service notifies at every chunk of a download; the shell only cares whether a copy
-      // is cached.
-      const std::function<bool()> cached = book.hasCachedPdf;
-      _connections.push_back(
-          book.downloadNotifier->addListener([this, cached, last = cached && cached()]() mutable {
-            const bool now = cached && cached();
-            if (now == last) return;
-            last = now;
-            _notifyChanged();
-          }));
+    if (book.cachedCopyChanged != nullptr) {
+      connections_.push_back(book.cachedCopyChanged->addListener([this] { notifyChanged(); }));
     }
   };
-  follow(_options.handbook, _handbookPdfHistory);
-  follow(_options.userManual, _userManualPdfHistory);
+  follow(options_.handbook, _handbookPdfHistory);
+  follow(options_.userManual, _userManualPdfHistory);
 }
 
 AppShellState::~AppShellState() {
-  *_alive = false;
+  *alive_ = false;
   if (_handbookPdfHistory) _handbookPdfHistory->dispose();
   if (_userManualPdfHistory) _userManualPdfHistory->dispose();
-  for (auto& connection : _connections) connection.disconnect();
+  for (auto& connection : connections_) connection.disconnect();
   _webViewGenerationTracker->detach();
 }
 
@@ -108,14 +99,14 @@ std::optional<PdfDocumentType> AppShellState::activePdfDocumentType() const {
   return std::nullopt;
 }
 
-const AppShellBook* AppShellState::_activeBook() const {
+const AppShellBook* AppShellState::activeBook() const {
   const auto type = activePdfDocumentType();
   if (!type) return nullptr;
-  return *type == PdfDocumentType::handbook ? &_options.handbook : &_options.userManual;
+  return *type == PdfDocumentType::handbook ? &options_.handbook : &options_.userManual;
 }
 
 PdfViewerControllerHolding* AppShellState::activePdfControllerHolder() const {
-  const AppShellBook* book = _activeBook();
+  const AppShellBook* book = activeBook();
   return book ? book->holder : nullptr;
 }
 
@@ -127,7 +118,7 @@ PdfToolbarHistoryTracker* AppShellState::activePdfHistory() const {
 }
 
 bool AppShellState::isActivePdfDocumentAvailable() const {
-  const AppShellBook* book = _activeBook();
+  const AppShellBook* book = activeBook();
   if (book == nullptr) return true;
   return book->hasCachedPdf && book->hasCachedPdf();
 }
@@ -232,13 +223,13 @@ void AppShellState::handleResourcesSubDestinationChanged(int index) {
   if (index == effectiveActiveResourcesSubDestinationIndex()) return;
   _applyStateSafely([this, index] {
     if (index == effectiveActiveResourcesSubDestinationIndex()) return;
-    _rememberResourcesEntry(index);
+    rememberResourcesEntry(index);
     if (currentRootDestinationIndex() == kResourcesDestinationIndex) {
       navigateTo(navigationLocationForResourcesSubDestination(index));
     }
     if (auto* history = activePdfHistory()) history->recordCurrentPage();
     _syncEffectiveActiveWebViewDestination();
-    _notifyChanged();
+    notifyChanged();
   });
 }
 
@@ -252,7 +243,7 @@ void AppShellState::handleWebViewNavigationStateChanged(
       return;  // a report about a visit the user has left
     }
     _webViewNavigationStates[state.destinationIndex] = state;
-    _notifyChanged();
+    notifyChanged();
   });
 }
 
@@ -263,20 +254,20 @@ void AppShellState::toggleMagnifyingGlass() {
   } else {
     _magnifyingGlassTarget = effectiveActiveResourcesSubDestinationIndex();
   }
-  _notifyChanged();
+  notifyChanged();
 }
 
 // ---- Synchronisation --------------------------------------------------------------------
 
-void AppShellState::_onHistoryChanged() {
+void AppShellState::onHistoryChanged() {
   _syncRememberedResourcesSubDestinationFromHistory();
   _syncEffectiveActiveWebViewDestination();
-  _notifyChanged();
+  notifyChanged();
 }
 
 void AppShellState::_syncRememberedResourcesSubDestinationFromHistory() {
   const auto entry = currentResourcesEntry();
-  if (entry && *entry != _activeResourcesSubDestinationIndex) _rememberResourcesEntry(*entry);
+  if (entry && *entry != _activeResourcesSubDestinationIndex) rememberResourcesEntry(*entry);
 }
 
 void AppShellState::_syncEffectiveActiveWebViewDestination() {
@@ -285,18 +276,18 @@ void AppShellState::_syncEffectiveActiveWebViewDestination() {
   if (left) _webViewNavigationStates.erase(*left);
 }
 
-void AppShellState::_rememberResourcesEntry(int index) {
+void AppShellState::rememberResourcesEntry(int index) {
   _activeResourcesSubDestinationIndex = index;
-  if (_options.rememberResourcesEntry) _options.rememberResourcesEntry(index);
+  if (options_.rememberResourcesEntry) options_.rememberResourcesEntry(index);
 }
 
 void AppShellState::_applyStateSafely(std::function<void()> change) {
-  if (!_options.applySafely) {
+  if (!options_.applySafely) {
     change();
     return;
   }
-  std::weak_ptr<bool> alive = _alive;
-  _options.applySafely([alive, change = std::move(change)] {
+  std::weak_ptr<bool> alive = alive_;
+  options_.applySafely([alive, change = std::move(change)] {
     if (auto living = alive.lock(); living && *living) change();
   });
 }

@@ -31,7 +31,7 @@ namespace vv {
 struct AppShellBook {
   PdfViewerControllerHolding* holder = nullptr;
   std::function<bool()> hasCachedPdf;  // none: no document
-  ChangeNotifier* downloadNotifier = nullptr;  // notifies when hasCachedPdf may have changed
+  ChangeNotifier* cachedCopyChanged = nullptr;  // notifies when the cached copy changes
 };
 
 struct AppShellStateOptions {
@@ -104,15 +104,15 @@ class AppShellState : public ChangeNotifier {
   void toggleMagnifyingGlass();
 
  private:
-  void _onHistoryChanged();
+  void onHistoryChanged();
   void _syncRememberedResourcesSubDestinationFromHistory();
   void _syncEffectiveActiveWebViewDestination();
-  void _rememberResourcesEntry(int index);
+  void rememberResourcesEntry(int index);
   void _applyStateSafely(std::function<void()> change);
-  void _notifyChanged() { notifyListeners(); }
-  const AppShellBook* _activeBook() const;
+  void notifyChanged() { notifyListeners(); }
+  const AppShellBook* activeBook() const;
 
-  AppShellStateOptions _options;
+  AppShellStateOptions options_;
   std::unique_ptr<NavigationHistoryController> _controller;
   std::unique_ptr<PdfToolbarHistoryTracker> _handbookPdfHistory;
   std::unique_ptr<PdfToolbarHistoryTracker> _userManualPdfHistory;
@@ -120,8 +120,8 @@ class AppShellState : public ChangeNotifier {
   std::unique_ptr<WebViewNavigationGenerationTracker> _webViewGenerationTracker;
   std::map<int, WebViewDestinationNavigationState> _webViewNavigationStates;
   std::optional<int> _magnifyingGlassTarget;
-  std::vector<sigc::connection> _connections;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  std::vector<sigc::connection> connections_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vv

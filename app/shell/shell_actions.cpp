@@ -8,7 +8,7 @@
 
 namespace vv {
 
-AppActionHandlerMap generalActions(AppShellState& state, const ShellActionTargets& targets) {
+AppActionHandlerMap _generalActions(AppShellState& state, const ShellActionTargets& targets) {
   AppActionHandlerMap actions;
   auto go = [navigate = targets.navigateFromShortcut](int location) {
     return [navigate, location] { navigate(location); };
@@ -46,7 +46,7 @@ AppActionHandlerMap generalActions(AppShellState& state, const ShellActionTarget
   return actions;
 }
 
-AppActionHandlerMap pdfActions(AppShellState& state) {
+AppActionHandlerMap _pdfActions(AppShellState& state) {
   PdfViewerControllerHolding* holder = state.activePdfControllerHolder();
   const auto type = state.activePdfDocumentType();
   if (holder == nullptr || !type || !state.isActivePdfDocumentAvailable()) return {};
@@ -73,9 +73,14 @@ AppActionHandlerMap pdfActions(AppShellState& state) {
 }
 
 AppActionHandlerMap shellActions(AppShellState& state, const ShellActionTargets& targets) {
-  AppActionHandlerMap actions = generalActions(state, targets);
-  for (auto& [action, callback] : pdfActions(state)) actions[action] = std::move(callback);
+  AppActionHandlerMap actions = _generalActions(state, targets);
+  for (auto& [action, callback] : _pdfActions(state)) actions[action] = std::move(callback);
+  for (auto& [action, callback] : _webViewActions(state)) actions[action] = std::move(callback);
   return actions;
+}
+
+AppActionHandlerMap _webViewActions(AppShellState&) {
+  return {};
 }
 
 }  // namespace vv

@@ -1,7 +1,5 @@
 #pragma once
-// The shell's action handlers (GTK-free): `_generalActions`, registered always, and `_pdfActions`,
-// registered while a PDF book is shown and available. `_webViewActions` stays empty on this
-// platform (no embedded web view reports a navigation).
+// The shell's action handlers (GTK-free), three maps the shell registers as one.
 
 #include <functional>
 
@@ -19,9 +17,12 @@ struct ShellActionTargets {
   std::function<void()> about;  // none: the action is not handled
 };
 
-AppActionHandlerMap generalActions(AppShellState& state, const ShellActionTargets& targets);
+// Registered always.
+AppActionHandlerMap _generalActions(AppShellState& state, const ShellActionTargets& targets);
 // Empty unless a PDF book is active, its holder is known and its document is available.
-AppActionHandlerMap pdfActions(AppShellState& state);
+AppActionHandlerMap _pdfActions(AppShellState& state);
+// Empty on this platform: no embedded web view reports a navigation to go back in.
+AppActionHandlerMap _webViewActions(AppShellState& state);
 // The union the shell registers.
 AppActionHandlerMap shellActions(AppShellState& state, const ShellActionTargets& targets);
 

@@ -1,9 +1,9 @@
 #include "app/shell/shell_quit_flow.h"
 
-#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/log/debug_print.h"
 #include "app/services/support_email/support_email_service.h"
+#include "base/error_text.h"
 
 namespace vv {
 namespace {

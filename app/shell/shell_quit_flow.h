@@ -24,7 +24,7 @@ struct ShellQuitSteps {
   static ShellQuitSteps program();
 };
 
-// `_quitApplication`. Never fails.
+// The quit steps, in order, each awaited. Never fails.
 Future<Unit> runQuitFlow(const ShellQuitSteps& steps);
 
 // `onWindowClose`: starts the window-state flush followed by the wait for preference writes and,

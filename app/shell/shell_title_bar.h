@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
-#include "base/scheduler.h"
 #include "app/theme/app_theme.h"
 #include "app/toolkit/auto_dismiss_tooltip.h"
 #include "app/widgets/icon/material_icon.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

@@ -12,15 +12,15 @@ AppActionDispatcherState::AppActionDispatcherState(const ShortcutLookup& control
     : _controller(controller) {}
 
 AppActionDispatcherState::~AppActionDispatcherState() {
-  for (auto* handlers : _handlers) handlers->_dispatcher = nullptr;
+  for (auto* handlers : handlers_) handlers->dispatcher_ = nullptr;
 }
 
-void AppActionDispatcherState::_register(AppActionHandlersState* handlers) {
-  _handlers.push_back(handlers);
+void AppActionDispatcherState::registerHandlers(AppActionHandlersState* handlers) {
+  handlers_.push_back(handlers);
 }
 
-void AppActionDispatcherState::_unregister(AppActionHandlersState* handlers) {
-  _handlers.erase(std::remove(_handlers.begin(), _handlers.end(), handlers), _handlers.end());
+void AppActionDispatcherState::unregisterHandlers(AppActionHandlersState* handlers) {
+  handlers_.erase(std::remove(handlers_.begin(), handlers_.end(), handlers), handlers_.end());
 }
 
 bool AppActionDispatcherState::handleKeyEvent(const KeyEvent& event, bool textFieldHasFocus) {
@@ -32,7 +32,7 @@ bool AppActionDispatcherState::handleKeyEvent(const KeyEvent& event, bool textFi
 
   for (AppAction action : actions) {
     // The most recently registered handlers are the innermost ones.
-    for (auto it = _handlers.rbegin(); it != _handlers.rend(); ++it) {
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
       auto callback = (*it)->_callbackFor(action);
       if (!callback) continue;
       if (event.type == KeyEventType::down || action.repeatable()) {

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "app/shortcuts/shortcut_lookup.h"
 #include "app/shortcuts/app_action_handlers_state.h"
 #include "app/shortcuts/key_event.h"
+#include "app/shortcuts/shortcut_lookup.h"
 
 namespace vv {
 
@@ -28,15 +28,15 @@ class AppActionDispatcherState {
   bool handleKeyEvent(const KeyEvent& event, bool textFieldHasFocus);
 
   // Registered handlers, oldest first.
-  const std::vector<AppActionHandlersState*>& registeredHandlers() const { return _handlers; }
+  const std::vector<AppActionHandlersState*>& registeredHandlers() const { return handlers_; }
 
  private:
   friend class AppActionHandlersState;
-  void _register(AppActionHandlersState* handlers);
-  void _unregister(AppActionHandlersState* handlers);
+  void registerHandlers(AppActionHandlersState* handlers);
+  void unregisterHandlers(AppActionHandlersState* handlers);
 
   const ShortcutLookup& _controller;
-  std::vector<AppActionHandlersState*> _handlers;
+  std::vector<AppActionHandlersState*> handlers_;
 };
 
 }  // namespace vv

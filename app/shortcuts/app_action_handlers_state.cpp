@@ -6,25 +6,25 @@ namespace vv {
 
 AppActionHandlersState::AppActionHandlersState(AppActionHandlerMap handlers, bool enabled,
                                                bool activeWhenHidden)
-    : _handlers(std::move(handlers)), _enabled(enabled), _activeWhenHidden(activeWhenHidden) {}
+    : handlers_(std::move(handlers)), enabled_(enabled), activeWhenHidden_(activeWhenHidden) {}
 
 AppActionHandlersState::~AppActionHandlersState() {
   attachTo(nullptr);
 }
 
 void AppActionHandlersState::attachTo(AppActionDispatcherState* dispatcher) {
-  if (dispatcher == _dispatcher) return;
-  if (_dispatcher != nullptr) _dispatcher->_unregister(this);
-  _dispatcher = dispatcher;
-  if (_dispatcher != nullptr) _dispatcher->_register(this);
+  if (dispatcher == dispatcher_) return;
+  if (dispatcher_ != nullptr) dispatcher_->unregisterHandlers(this);
+  dispatcher_ = dispatcher;
+  if (dispatcher_ != nullptr) dispatcher_->registerHandlers(this);
 }
 
 std::optional<AppActionCallback> AppActionHandlersState::_callbackFor(AppAction action) const {
-  if (!_enabled) return std::nullopt;
-  if (_route != nullptr && !_route->isCurrent()) return std::nullopt;
-  if (!_visible && !_activeWhenHidden) return std::nullopt;
-  auto it = _handlers.find(action);
-  if (it == _handlers.end() || !it->second) return std::nullopt;
+  if (!enabled_) return std::nullopt;
+  if (route_ != nullptr && !route_->isCurrent()) return std::nullopt;
+  if (!visible_ && !activeWhenHidden_) return std::nullopt;
+  auto it = handlers_.find(action);
+  if (it == handlers_.end() || !it->second) return std::nullopt;
   return it->second;
 }
 

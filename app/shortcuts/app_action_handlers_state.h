@@ -26,22 +26,22 @@ class AppActionHandlersState {
   AppActionHandlersState(const AppActionHandlersState&) = delete;
   AppActionHandlersState& operator=(const AppActionHandlersState&) = delete;
 
-  void setHandlers(AppActionHandlerMap handlers) { _handlers = std::move(handlers); }
+  void setHandlers(AppActionHandlerMap handlers) { handlers_ = std::move(handlers); }
   // When false the handlers never answer.
-  void setEnabled(bool enabled) { _enabled = enabled; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
   // When true the handlers answer even while the view is hidden (an inactive page of a stack).
-  void setActiveWhenHidden(bool activeWhenHidden) { _activeWhenHidden = activeWhenHidden; }
+  void setActiveWhenHidden(bool activeWhenHidden) { activeWhenHidden_ = activeWhenHidden; }
 
   // Registers with `dispatcher` (null: none). A different dispatcher than the current one moves
   // the registration: out of the old list, appended to the new one, so it becomes the most recent.
   // The dispatcher is not owned; it detaches its handlers when it goes away first.
   void attachTo(AppActionDispatcherState* dispatcher);
-  AppActionDispatcherState* dispatcher() const { return _dispatcher; }
+  AppActionDispatcherState* dispatcher() const { return dispatcher_; }
   // The route containing the view, or null when it is in none. Not owned; must stay valid while
   // set.
-  void setRoute(const AppActionRoute* route) { _route = route; }
+  void setRoute(const AppActionRoute* route) { route_ = route; }
   // From the nearest visibility scope; true when there is none. A new state starts visible.
-  void setVisible(bool visible) { _visible = visible; }
+  void setVisible(bool visible) { visible_ = visible; }
 
  private:
   friend class AppActionDispatcherState;
@@ -50,12 +50,12 @@ class AppActionHandlersState {
   // and visible or active when hidden; otherwise none.
   std::optional<AppActionCallback> _callbackFor(AppAction action) const;
 
-  AppActionHandlerMap _handlers;
-  bool _enabled;
-  bool _activeWhenHidden;
-  AppActionDispatcherState* _dispatcher = nullptr;
-  const AppActionRoute* _route = nullptr;
-  bool _visible = true;
+  AppActionHandlerMap handlers_;
+  bool enabled_;
+  bool activeWhenHidden_;
+  AppActionDispatcherState* dispatcher_ = nullptr;
+  const AppActionRoute* route_ = nullptr;
+  bool visible_ = true;
 };
 
 }  // namespace vv

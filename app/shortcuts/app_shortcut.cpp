@@ -75,7 +75,7 @@ std::string AppShortcut::_keyLabel(LogicalKey key) {
   return label.empty() ? "?" : label;
 }
 
-bool AppShortcut::_isModifierKey(LogicalKey key) {
+bool AppShortcut::isModifierKey(LogicalKey key) {
   for (const auto& modifier : kModifierKeys) {
     if (modifier == key) return true;
   }
@@ -136,7 +136,7 @@ std::optional<AppShortcut> AppShortcut::fromJson(const nlohmann::ordered_json& j
 }
 
 std::optional<AppShortcut> AppShortcut::fromKeyEvent(const KeyEvent& event) {
-  if (event.type != KeyEventType::down || _isModifierKey(event.key)) return std::nullopt;
+  if (event.type != KeyEventType::down || isModifierKey(event.key)) return std::nullopt;
   return AppShortcut(event.key, event.modifiers);
 }
 

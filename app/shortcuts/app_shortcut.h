@@ -48,7 +48,7 @@ class AppShortcut {
 
  private:
   static std::string _keyLabel(LogicalKey key);
-  static bool _isModifierKey(LogicalKey key);
+  static bool isModifierKey(LogicalKey key);
 
   LogicalKey key_;
   KeyboardModifiers modifiers_;

@@ -12,19 +12,19 @@ namespace vv {
 class FocusRequest : public ChangeNotifier {
  public:
   void request() {
-    _pending = true;
+    pending_ = true;
     notifyListeners();
   }
   // Whether a request was pending; clears it.
   bool consume() {
-    const bool pending = _pending;
-    _pending = false;
+    const bool pending = pending_;
+    pending_ = false;
     return pending;
   }
-  bool pending() const { return _pending; }
+  bool pending() const { return pending_; }
 
  private:
-  bool _pending = false;
+  bool pending_ = false;
 };
 
 }  // namespace vv

@@ -17,8 +17,8 @@
 
 #include <string>
 
-#include "base/scheduler.h"
 #include "app/theme/app_theme.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/toolkit/route_layer.h"
 #include "app/platform/gtk/widget_scope.h"
+#include "app/toolkit/route_layer.h"
 
 namespace vv {
 namespace {

@@ -22,9 +22,9 @@
 #include <memory>
 #include <vector>
 
-#include "base/scheduler.h"
 #include "app/toolkit/message_host.h"
 #include "app/toolkit/route.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

@@ -14,11 +14,11 @@
 
 #include "app/platform/http/support/loopback_server.h"
 #include "app/platform/http/support/temp_dir.h"
-#include "base/manual_scheduler.h"
 #include "app/services/log/debug_print.h"
 #include "app/services/pdf_download/pdf_cache_files.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 #include "app/services/pdf_download/sha256_digest.h"
+#include "base/manual_scheduler.h"
 
 namespace {
 
@@ -59,10 +59,10 @@ struct Runner {
 
   std::unique_ptr<vv::PdfDownloadService> service(const std::string& host,
                                                   const std::string& support) {
-    auto s = std::make_unique<vv::PdfDownloadService>(
-        preferences, vv::PdfDocumentConfig::handbook(host), scheduler);
-    s->applicationSupportDirectoryProvider = [support] { return support; };
-    return s;
+    vv::PdfDownloadCollaborators collaborators;
+    collaborators.applicationSupportDirectoryProvider = [support] { return support; };
+    return std::make_unique<vv::PdfDownloadService>(
+        preferences, vv::PdfDocumentConfig::handbook(host), scheduler, collaborators);
   }
 
   void await(vv::Future<vv::Unit> done) {

@@ -15,10 +15,10 @@
 #include "app/controllers/search/pdf_search_pattern.h"
 #include "app/controllers/search/scheduler_search_host.h"
 #include "app/navigation/fake_pdf_viewer.h"  // a viewer that scrolls nothing: the searcher only asks it for pages
+#include "base/manual_scheduler.h"
 #include "pdf/api/pdf_document_text_source.h"
 #include "pdf/api/pdf_engine.h"
 #include "pdf/engine/search/engine_text_searcher.h"
-#include "base/manual_scheduler.h"
 
 using namespace vv;
 using Clock = std::chrono::steady_clock;

@@ -11,7 +11,6 @@
 #include "pdf/viewer/banners/default_banners.h"
 #include "pdf/viewer/gtk_pdf_viewer_controller.h"
 #include "pdf/viewer/layout/destination_target.h"
-#include "pdf/viewer/layout/standard_page_layout.h"
 #include "pdf/viewer/paint/viewer_painter.h"
 
 namespace vv {

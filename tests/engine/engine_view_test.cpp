@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/engine_host.h"
-#include "engine/gtk_test_support.h"
 #include "engine/library_location.h"
 #include "engine/plugin_interfaces.h"
+#include "support/gtk_harness.h"
 #include "support/x_input.h"
 
 namespace vv {
@@ -53,7 +53,7 @@ class EngineViewTest : public ::testing::Test {
   }
   void TearDown() override {
     if (window_) gtk_widget_destroy(window_);
-    test::drainMainLoop();
+    test::runPending();
     g_clear_object(&project_);
   }
 
@@ -61,7 +61,7 @@ class EngineViewTest : public ::testing::Test {
   EngineHost* start() {
     int before = app_.calls();
     gtk_widget_realize(GTK_WIDGET(view_));
-    EXPECT_TRUE(test::runMainLoopUntil([&] { return app_.calls() > before; }));
+    EXPECT_TRUE(test::runUntil([&] { return app_.calls() > before; }));
     return app_.host();
   }
   void putContent() {
@@ -94,7 +94,7 @@ TEST_F(EngineViewTest, EntryPointRunsAfterPluginsRegisteredRightAfterRealize) {
   publishPluginInterface<std::string>(registrar, std::make_shared<std::string>("published"));
   g_object_unref(registrar);
   int before = app_.calls();
-  ASSERT_TRUE(test::runMainLoopUntil([&] { return app_.calls() > before; }));
+  ASSERT_TRUE(test::runUntil([&] { return app_.calls() > before; }));
   auto found = app_.host()->findPlugin<std::string>("Probe");
   ASSERT_TRUE(found);
   EXPECT_EQ(*found, "published");
@@ -116,14 +116,14 @@ TEST_F(EngineViewTest, BackgroundIsOpaqueBlackUntilSet) {
 TEST_F(EngineViewTest, FirstFrameComesOnceAfterContentIsDrawnOnScreen) {
   start();
   gtk_widget_show(window_);
-  test::runMainLoopUntil([&] { return gtk_widget_get_mapped(window_); });
-  test::drainMainLoop();
+  test::runUntil([&] { return gtk_widget_get_mapped(window_); });
+  test::runPending();
   EXPECT_EQ(firstFrames_, 0) << "the background alone is not the application's frame";
 
   putContent();
-  ASSERT_TRUE(test::runMainLoopUntil([&] { return firstFrames_ > 0; }));
+  ASSERT_TRUE(test::runUntil([&] { return firstFrames_ > 0; }));
   gtk_widget_queue_draw(window_);
-  test::drainMainLoop();
+  test::runPending();
   EXPECT_EQ(firstFrames_, 1);
   EXPECT_TRUE(vv_engine_view_has_drawn_first_frame(view_));
 }
@@ -131,11 +131,11 @@ TEST_F(EngineViewTest, FirstFrameComesOnceAfterContentIsDrawnOnScreen) {
 TEST_F(EngineViewTest, FirstFrameComesWhileHiddenSoThatTheWindowCanBeShown) {
   start();
   putContent();
-  ASSERT_TRUE(test::runMainLoopUntil([&] { return firstFrames_ > 0; }));
+  ASSERT_TRUE(test::runUntil([&] { return firstFrames_ > 0; }));
   EXPECT_FALSE(gtk_widget_get_mapped(window_));
   gtk_widget_show(window_);
-  test::runMainLoopUntil([&] { return gtk_widget_get_mapped(window_); });
-  test::drainMainLoop();
+  test::runUntil([&] { return gtk_widget_get_mapped(window_); });
+  test::runPending();
   EXPECT_EQ(firstFrames_, 1);
 }
 
@@ -146,20 +146,20 @@ TEST_F(EngineViewTest, CloseRequestWaitsForTheExitHooks) {
   int id = host->addExitRequestHook([&](ExitRequestReply reply) { pendingReply = reply; });
 
   gtk_window_close(GTK_WINDOW(window_));
-  test::drainMainLoop();
+  test::runPending();
   ASSERT_TRUE(pendingReply);
   ASSERT_NE(window_, nullptr) << "closed before the hook answered";
 
   pendingReply(false);
-  test::drainMainLoop();
+  test::runPending();
   ASSERT_NE(window_, nullptr) << "a hook may keep the window open";
 
   pendingReply = nullptr;
   gtk_window_close(GTK_WINDOW(window_));
-  test::drainMainLoop();
+  test::runPending();
   ASSERT_TRUE(pendingReply) << "asked again on the next close";
   pendingReply(true);
-  EXPECT_TRUE(test::runMainLoopUntil([&] { return window_ == nullptr; }));
+  EXPECT_TRUE(test::runUntil([&] { return window_ == nullptr; }));
   (void)id;
 }
 
@@ -169,7 +169,7 @@ TEST_F(EngineViewTest, WithoutHooksTheWindowClosesAtOnce) {
   host->removeExitRequestHook(id);
   gtk_widget_show(window_);
   gtk_window_close(GTK_WINDOW(window_));
-  EXPECT_TRUE(test::runMainLoopUntil([&] { return window_ == nullptr; }));
+  EXPECT_TRUE(test::runUntil([&] { return window_ == nullptr; }));
 }
 
 // The launcher gives the view the keyboard focus; Tab must still reach the application's controls
@@ -184,7 +184,7 @@ TEST_F(EngineViewTest, TabFromTheFocusedViewGoesRoundTheApplicationsControls) {
   gtk_widget_show_all(box);
   gtk_container_add(GTK_CONTAINER(view_), box);
   gtk_widget_show(window_);
-  ASSERT_TRUE(test::runMainLoopUntil([&] { return gtk_widget_get_mapped(first); }));
+  ASSERT_TRUE(test::runUntil([&] { return gtk_widget_get_mapped(first); }));
   test::x::focusWindow(GTK_WINDOW(window_));
   gtk_widget_grab_focus(GTK_WIDGET(view_));
 

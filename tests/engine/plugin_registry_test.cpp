@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/gtk_test_support.h"
 #include "engine/plugin_interfaces.h"
+#include "support/gtk_harness.h"
 
 namespace vv {
 namespace {

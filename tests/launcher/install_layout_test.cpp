@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "launcher/child_process.h"
-#include "velvarine/build_config.h"
 #include "support/display_required.h"
+#include "velvarine/build_config.h"
 
 namespace vv::test {
 namespace {

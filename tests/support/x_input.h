@@ -19,22 +19,13 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <fcntl.h>
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -46,6 +37,10 @@
 #undef False
 #undef None
 
+// After the lines above, which keep Xlib's macros out of these.
+#include "support/gtk_harness.h"
+#include "support/private_x_server.h"
+
 namespace vv::test::x {
 
 struct ScreenPoint {
@@ -55,87 +50,22 @@ struct ScreenPoint {
 
 namespace detail {
 
-inline bool isListingTests() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return args.find("--gtest_list_tests") != std::string::npos;
-}
-
-inline bool hasProgram(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string candidate = dirs.substr(start, end - start) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-// Starts Xvfb on a free display number and waits until it accepts clients. The server ends with
-// this process (parent-death signal), also when the test crashes.
-inline void startPrivateServer() {
-  if (isListingTests() || !hasProgram("Xvfb")) return;
-  if (const char* off = std::getenv("VV_TEST_SHARED_DISPLAY"); off && *off == '1') return;
-  int ready[2];
-  if (pipe(ready) != 0) return;
-  const pid_t parent = getpid();
-  const pid_t child = fork();
-  if (child < 0) return;
-  if (child == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(1);
-    close(ready[0]);
-    int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) {
-      dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-    }
-    const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ready[1]);
-  std::string number;
-  char c = 0;
-  while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-  close(ready[0]);
-  if (number.empty()) {
-    waitpid(child, nullptr, WNOHANG);
-    return;
-  }
-  setenv("DISPLAY", (":" + number).c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  setenv("GDK_BACKEND", "x11", 1);
-}
-
-struct PrivateServer {
-  PrivateServer() { startPrivateServer(); }
-};
-inline PrivateServer privateServer;
+// Before main: this program's own X server (see the top of this file).
+inline const bool privateServer = usePrivateXServer();
 
 inline Display* display() {
   GdkDisplay* gdk = gdk_display_get_default();
   return gdk && GDK_IS_X11_DISPLAY(gdk) ? gdk_x11_display_get_xdisplay(gdk) : nullptr;
 }
 
-inline void pump() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-}
-
 // Lets the server act on what was sent and GTK handle every event that resulted.
 inline void settle() {
   if (Display* d = display()) XSync(d, 0);
   for (int i = 0; i < 3; ++i) {
-    pump();
+    runPending();
     g_usleep(2000);
   }
-  pump();
+  runPending();
 }
 
 inline unsigned keycodeOf(unsigned keyval) {
@@ -272,7 +202,7 @@ inline void holdKey(unsigned keyval, std::chrono::milliseconds duration) {
   keyDown(keyval);
   const auto until = std::chrono::steady_clock::now() + duration;
   while (std::chrono::steady_clock::now() < until) {
-    detail::pump();
+    runPending();
     g_usleep(2000);
   }
   keyUp(keyval);

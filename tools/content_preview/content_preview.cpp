@@ -13,8 +13,8 @@
 
 #include "app/pages/support/support_page.h"
 #include "app/pages/web_view/embedded_web_view_page.h"
-#include "app/platform/preferences_store.h"
 #include "app/platform/glib_scheduler.h"
+#include "app/platform/preferences_store.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/gtk/theme_css_provider.h"
@@ -119,9 +119,11 @@ int main(int argc, char** argv) {
   MemoryPreferencesStore preferences;
   const std::string baseUrl =
       scene == "failed" ? std::string("http://127.0.0.1:9") : host.baseUrl();
-  PdfDownloadService service(preferences, PdfDocumentConfig::handbook(baseUrl), scheduler);
   const std::string support = Glib::get_tmp_dir() + "/velvarine-content-preview";
-  service.applicationSupportDirectoryProvider = [support] { return support; };
+  PdfDownloadCollaborators collaborators;
+  collaborators.applicationSupportDirectoryProvider = [support] { return support; };
+  PdfDownloadService service(preferences, PdfDocumentConfig::handbook(baseUrl), scheduler,
+                             collaborators);
   NoBrowser browser;
   SupportEmailService& supportService = SupportEmailService::instance();
   supportService.errorLogger = [](const std::string&, std::optional<std::string>) {

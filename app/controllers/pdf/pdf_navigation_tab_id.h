@@ -6,44 +6,38 @@
 #include <optional>
 #include <string_view>
 
+#include "base/enum_table.h"
+
 namespace vv {
 
 enum class PdfNavigationTabId { search, tableOfContent, thumbnails };
 
-inline constexpr std::array<PdfNavigationTabId, 3> kPdfNavigationTabIds = {
-    PdfNavigationTabId::search, PdfNavigationTabId::tableOfContent, PdfNavigationTabId::thumbnails};
+struct PdfNavigationTabRow {
+  PdfNavigationTabId value;
+  std::string_view name;
+  std::string_view label;
+};
+
+inline constexpr std::array<PdfNavigationTabRow, 3> kPdfNavigationTabRows = {{
+    {PdfNavigationTabId::search, "search", "Search"},
+    {PdfNavigationTabId::tableOfContent, "tableOfContent", "Table of Content"},
+    {PdfNavigationTabId::thumbnails, "thumbnails", "Thumbnails"},
+}};
+
+inline constexpr auto kPdfNavigationTabIds = valuesOf(kPdfNavigationTabRows);
 
 // The value's name as stored ("search", "tableOfContent", "thumbnails").
 constexpr std::string_view pdfNavigationTabIdName(PdfNavigationTabId value) {
-  switch (value) {
-    case PdfNavigationTabId::search:
-      return "search";
-    case PdfNavigationTabId::tableOfContent:
-      return "tableOfContent";
-    case PdfNavigationTabId::thumbnails:
-      return "thumbnails";
-  }
-  return "tableOfContent";
+  return rowOf(kPdfNavigationTabRows, value).name;
 }
 
 constexpr std::string_view pdfNavigationTabIdLabel(PdfNavigationTabId value) {
-  switch (value) {
-    case PdfNavigationTabId::search:
-      return "Search";
-    case PdfNavigationTabId::tableOfContent:
-      return "Table of Content";
-    case PdfNavigationTabId::thumbnails:
-      return "Thumbnails";
-  }
-  return "Table of Content";
+  return rowOf(kPdfNavigationTabRows, value).label;
 }
 
 // The value with this exact name, or none.
 constexpr std::optional<PdfNavigationTabId> pdfNavigationTabIdFromName(std::string_view name) {
-  for (auto value : kPdfNavigationTabIds) {
-    if (pdfNavigationTabIdName(value) == name) return value;
-  }
-  return std::nullopt;
+  return valueNamed(kPdfNavigationTabRows, name);
 }
 
 // A stored name; unknown or missing names read as `tableOfContent`.

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "base/error_text.h"
 #include "app/platform/stack_trace.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/log/debug_print.h"
+#include "base/error_text.h"
 #include "pdf/api/pdf_document.h"
 #include "pdf/api/pdf_open_error.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "base/future.h"
 #include "base/change_notifier.h"
+#include "base/future.h"
 #include "pdf/api/pdf_outline_node.h"
 #include "pdf/api/pdf_viewer_controller.h"
 

@@ -9,8 +9,8 @@ namespace vv {
 EnginePdfTextSearcher::EnginePdfTextSearcher(std::unique_ptr<PdfTextSearcher> delegate,
                                              PdfViewerControllerHolding& holder,
                                              FrameWaiter waitForFrame)
-    : _delegate(std::move(delegate)), _holder(holder), _waitForFrame(std::move(waitForFrame)) {
-  _delegateConnection = _delegate->addListener([this] { _handleDelegateChanged(); });
+    : _delegate(std::move(delegate)), _holder(holder), waitForFrame_(std::move(waitForFrame)) {
+  delegateConnection_ = _delegate->addListener([this] { _handleDelegateChanged(); });
 }
 
 EnginePdfTextSearcher::~EnginePdfTextSearcher() {
@@ -139,7 +139,7 @@ Future<int> EnginePdfTextSearcher::goToPrevMatch() {
 
 Future<int> EnginePdfTextSearcher::_navigateToMatch(PdfTextMatch match) {
   Promise<int> done;
-  _navigationIdle().then([this, alive = _alive, done, match = std::move(match)](bool idle) {
+  navigationIdle().then([this, alive = alive_, done, match = std::move(match)](bool idle) {
     if (!idle || !*alive) {
       done.resolve(-1);
       return;
@@ -174,28 +174,28 @@ Future<int> EnginePdfTextSearcher::_navigateToMatch(PdfTextMatch match) {
   return done.future();
 }
 
-Future<bool> EnginePdfTextSearcher::_navigationIdle() {
+Future<bool> EnginePdfTextSearcher::navigationIdle() {
   if (_disposed) return Future<bool>::ready(false);
   if (!_holder.navigationInFlight()) return Future<bool>::ready(true);
   Promise<bool> idle;
-  _idleWaiters.push_back(idle);
-  if (!_inFlightConnection.connected()) {
-    _inFlightConnection = _holder.navigationInFlightChanged().addListener([this] {
-      if (!_holder.navigationInFlight()) _releaseIdleWaiters(true);
+  idleWaiters_.push_back(idle);
+  if (!inFlightConnection_.connected()) {
+    inFlightConnection_ = _holder.navigationInFlightChanged().addListener([this] {
+      if (!_holder.navigationInFlight()) releaseIdleWaiters(true);
     });
   }
   return idle.future();
 }
 
-void EnginePdfTextSearcher::_releaseIdleWaiters(bool idle) {
-  _inFlightConnection.disconnect();
-  auto waiters = std::move(_idleWaiters);
-  _idleWaiters.clear();
+void EnginePdfTextSearcher::releaseIdleWaiters(bool idle) {
+  inFlightConnection_.disconnect();
+  auto waiters = std::move(idleWaiters_);
+  idleWaiters_.clear();
   for (auto& waiter : waiters) waiter.resolve(idle);
 }
 
 Future<Unit> EnginePdfTextSearcher::_layoutAfterJump() {
-  return _waitForFrame ? _waitForFrame() : readyUnit();
+  return waitForFrame_ ? waitForFrame_() : readyUnit();
 }
 
 void EnginePdfTextSearcher::paintMatches(const PdfMatchPaintSink& canvas, const Rect& pageRect,
@@ -206,9 +206,9 @@ void EnginePdfTextSearcher::paintMatches(const PdfMatchPaintSink& canvas, const 
 void EnginePdfTextSearcher::dispose() {
   if (_disposed) return;
   _disposed = true;
-  *_alive = false;
-  _delegateConnection.disconnect();
-  _releaseIdleWaiters(false);
+  *alive_ = false;
+  delegateConnection_.disconnect();
+  releaseIdleWaiters(false);
   _delegate->dispose();
 }
 

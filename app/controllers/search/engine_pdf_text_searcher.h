@@ -59,8 +59,8 @@ class EnginePdfTextSearcher final : public PdfTextSearcherHandle {
   bool _showsMatch(const PdfTextMatch& match) const;
   Future<int> _navigateToMatch(PdfTextMatch match);
   // Completes with true once no navigation of the viewer is in flight, false when disposed first.
-  Future<bool> _navigationIdle();
-  void _releaseIdleWaiters(bool idle);
+  Future<bool> navigationIdle();
+  void releaseIdleWaiters(bool idle);
   Future<Unit> _layoutAfterJump();
 
   std::unique_ptr<PdfTextSearcher> _delegate;
@@ -72,12 +72,12 @@ class EnginePdfTextSearcher final : public PdfTextSearcherHandle {
   bool _awaitingFirstMatch = false;
   bool _disposed = false;
 
-  FrameWaiter _waitForFrame;
-  sigc::connection _delegateConnection;
-  sigc::connection _inFlightConnection;
-  std::vector<Promise<bool>> _idleWaiters;
+  FrameWaiter waitForFrame_;
+  sigc::connection delegateConnection_;
+  sigc::connection inFlightConnection_;
+  std::vector<Promise<bool>> idleWaiters_;
   // False once disposed; continuations of jumps check it before touching the searcher.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vv

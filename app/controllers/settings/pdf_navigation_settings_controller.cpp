@@ -10,12 +10,12 @@ PdfNavigationSettingsController::PdfNavigationSettingsController(
     PdfNavigationTabId defaultTab, PdfPageDistribution defaultPageDistribution,
     bool pageNumberOverlayVisible, DefaultTabApplier applyDefaultTab,
     DefaultPageDistributionApplier applyDefaultPageDistribution, PreferencesStore& store)
-    : _defaultTab(defaultTab),
-      _defaultPageDistribution(defaultPageDistribution),
-      _pageNumberOverlayVisible(pageNumberOverlayVisible),
-      _applyDefaultTab(std::move(applyDefaultTab)),
-      _applyDefaultPageDistribution(std::move(applyDefaultPageDistribution)),
-      _store(store) {}
+    : defaultTab_(defaultTab),
+      defaultPageDistribution_(defaultPageDistribution),
+      pageNumberOverlayVisible_(pageNumberOverlayVisible),
+      applyDefaultTab_(std::move(applyDefaultTab)),
+      applyDefaultPageDistribution_(std::move(applyDefaultPageDistribution)),
+      store_(store) {}
 
 PdfNavigationTabId PdfNavigationSettingsController::readInitialDefaultTab(
     const PreferencesStore& store) {
@@ -37,51 +37,46 @@ bool PdfNavigationSettingsController::readInitialPageNumberOverlayVisible(
 }
 
 Future<Unit> PdfNavigationSettingsController::setDefaultTab(PdfNavigationTabId tab) {
-  Future<Unit> write = readyUnit();
-  if (tab != _defaultTab) {
-    _defaultTab = tab;
-    notifyListeners();
-    write = _store.setString(PreferenceKeys::pdfNavigationDefaultTab,
-                             std::string(pdfNavigationTabIdName(tab)));
-  }
-  return write.finally([apply = _applyDefaultTab, tab] {
-    if (apply) apply(tab);
-  });
+  return setAndWrite(defaultTab_, tab,
+                     [this, tab] {
+                       return store_.setString(PreferenceKeys::pdfNavigationDefaultTab,
+                                               std::string(pdfNavigationTabIdName(tab)));
+                     })
+      .finally([apply = applyDefaultTab_, tab] {
+        if (apply) apply(tab);
+      });
 }
 
 Future<Unit> PdfNavigationSettingsController::setDefaultPageDistribution(
     PdfPageDistribution distribution) {
-  Future<Unit> write = readyUnit();
-  if (distribution != _defaultPageDistribution) {
-    _defaultPageDistribution = distribution;
-    notifyListeners();
-    write = _store.setString(PreferenceKeys::pdfNavigationDefaultPageDistribution,
-                             std::string(pdfPageDistributionName(distribution)));
-  }
-  return write.finally([apply = _applyDefaultPageDistribution, distribution] {
-    if (apply) apply(distribution);
-  });
+  return setAndWrite(defaultPageDistribution_, distribution,
+                     [this, distribution] {
+                       return store_.setString(PreferenceKeys::pdfNavigationDefaultPageDistribution,
+                                               std::string(pdfPageDistributionName(distribution)));
+                     })
+      .finally([apply = applyDefaultPageDistribution_, distribution] {
+        if (apply) apply(distribution);
+      });
 }
 
 Future<Unit> PdfNavigationSettingsController::setPageNumberOverlayVisible(bool visible) {
-  if (visible == _pageNumberOverlayVisible) return readyUnit();
-  _pageNumberOverlayVisible = visible;
-  notifyListeners();
-  return _store.setBool(PreferenceKeys::pdfNavigationPageNumberOverlayVisible, visible);
+  return setAndWrite(pageNumberOverlayVisible_, visible, [this, visible] {
+    return store_.setBool(PreferenceKeys::pdfNavigationPageNumberOverlayVisible, visible);
+  });
 }
 
 Future<Unit> PdfNavigationSettingsController::restore(PdfPageDistribution distribution,
                                                       PdfNavigationTabId tab, bool overlayVisible) {
   // Each step compares with the value current when it runs, not when restore was called. A step
   // that runs after the controller is gone does nothing.
-  std::weak_ptr<bool> alive = _alive;
+  std::weak_ptr<bool> alive = alive_;
   return inSequence({
       [this, alive, tab] {
-        if (alive.expired() || tab == _defaultTab) return readyUnit();
+        if (alive.expired() || tab == defaultTab_) return readyUnit();
         return setDefaultTab(tab);
       },
       [this, alive, distribution] {
-        if (alive.expired() || distribution == _defaultPageDistribution) return readyUnit();
+        if (alive.expired() || distribution == defaultPageDistribution_) return readyUnit();
         return setDefaultPageDistribution(distribution);
       },
       [this, alive, overlayVisible] {

@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "app/controllers/pdf/pdf_navigation_tab_id.h"
+#include "app/controllers/settings/settings_controller.h"
 #include "app/models/pdf_page_distribution.h"
-#include "base/future.h"
-#include "base/change_notifier.h"
 #include "app/platform/preferences_store.h"
+#include "base/future.h"
 
 namespace vv {
 
-class PdfNavigationSettingsController : public ChangeNotifier {
+class PdfNavigationSettingsController : public SettingsController {
  public:
   // Normally PdfNavigationSessionState::applyDefaultTab and ::applyDefaultPageDistribution.
   using DefaultTabApplier = std::function<void(PdfNavigationTabId)>;
@@ -36,9 +36,9 @@ class PdfNavigationSettingsController : public ChangeNotifier {
   // The stored value; true when absent.
   static bool readInitialPageNumberOverlayVisible(const PreferencesStore& store);
 
-  PdfNavigationTabId defaultTab() const { return _defaultTab; }
-  PdfPageDistribution defaultPageDistribution() const { return _defaultPageDistribution; }
-  bool pageNumberOverlayVisible() const { return _pageNumberOverlayVisible; }
+  PdfNavigationTabId defaultTab() const { return defaultTab_; }
+  PdfPageDistribution defaultPageDistribution() const { return defaultPageDistribution_; }
+  bool pageNumberOverlayVisible() const { return pageNumberOverlayVisible_; }
 
   // A changed value is set, notified and written; changed or not, it is then applied to the
   // session (also when the write failed; the future still reports the failure).
@@ -54,14 +54,14 @@ class PdfNavigationSettingsController : public ChangeNotifier {
   Future<Unit> resetToFactoryDefaults();
 
  private:
-  PdfNavigationTabId _defaultTab;
-  PdfPageDistribution _defaultPageDistribution;
-  bool _pageNumberOverlayVisible;
-  DefaultTabApplier _applyDefaultTab;
-  DefaultPageDistributionApplier _applyDefaultPageDistribution;
-  PreferencesStore& _store;
+  PdfNavigationTabId defaultTab_;
+  PdfPageDistribution defaultPageDistribution_;
+  bool pageNumberOverlayVisible_;
+  DefaultTabApplier applyDefaultTab_;
+  DefaultPageDistributionApplier applyDefaultPageDistribution_;
+  PreferencesStore& store_;
   // Lets the steps of a restore that outlive the controller see that it is gone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vv

@@ -9,10 +9,9 @@ bool ResourcesMenuSettingsController::readInitialShowOpenLogsFolder(const Prefer
 }
 
 Future<Unit> ResourcesMenuSettingsController::setShowOpenLogsFolder(bool value) {
-  if (value == _showOpenLogsFolder) return readyUnit();
-  _showOpenLogsFolder = value;
-  notifyListeners();
-  return _store.setBool(PreferenceKeys::resourcesMenuShowOpenLogsFolder, value);
+  return setAndWrite(showOpenLogsFolder_, value, [this, value] {
+    return store_.setBool(PreferenceKeys::resourcesMenuShowOpenLogsFolder, value);
+  });
 }
 
 }  // namespace vv

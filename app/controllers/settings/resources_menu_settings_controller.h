@@ -2,22 +2,22 @@
 // Whether the resources menu shows its "Open Logs Folder" entry.
 // UI thread only; listeners run synchronously on every change, before the store is written.
 
-#include "base/future.h"
-#include "base/change_notifier.h"
+#include "app/controllers/settings/settings_controller.h"
 #include "app/platform/preferences_store.h"
+#include "base/future.h"
 
 namespace vv {
 
-class ResourcesMenuSettingsController : public ChangeNotifier {
+class ResourcesMenuSettingsController : public SettingsController {
  public:
   // `store` must outlive the controller.
   ResourcesMenuSettingsController(bool showOpenLogsFolder, PreferencesStore& store)
-      : _showOpenLogsFolder(showOpenLogsFolder), _store(store) {}
+      : showOpenLogsFolder_(showOpenLogsFolder), store_(store) {}
 
   // The stored value; false when absent.
   static bool readInitialShowOpenLogsFolder(const PreferencesStore& store);
 
-  bool showOpenLogsFolder() const { return _showOpenLogsFolder; }
+  bool showOpenLogsFolder() const { return showOpenLogsFolder_; }
 
   // A changed value is set, notified and written; completes when the store has written.
   Future<Unit> setShowOpenLogsFolder(bool value);
@@ -25,8 +25,8 @@ class ResourcesMenuSettingsController : public ChangeNotifier {
   Future<Unit> resetToFactoryDefaults() { return setShowOpenLogsFolder(false); }
 
  private:
-  bool _showOpenLogsFolder;
-  PreferencesStore& _store;
+  bool showOpenLogsFolder_;
+  PreferencesStore& store_;
 };
 
 }  // namespace vv

@@ -11,18 +11,13 @@ ThemeMode ThemeController::readInitialMode(const PreferencesStore& store) {
 }
 
 Future<Unit> ThemeController::setDarkMode(bool dark) {
-  const ThemeMode mode = dark ? ThemeMode::dark : ThemeMode::light;
-  if (mode == _mode) return readyUnit();
-  _mode = mode;
-  notifyListeners();
-  return _store.setBool(PreferenceKeys::darkMode, dark);
+  return setAndWrite(mode_, dark ? ThemeMode::dark : ThemeMode::light,
+                     [this, dark] { return store_.setBool(PreferenceKeys::darkMode, dark); });
 }
 
 Future<Unit> ThemeController::resetToFactoryDefaults() {
-  if (_mode == ThemeMode::system) return readyUnit();
-  _mode = ThemeMode::system;
-  notifyListeners();
-  return _store.remove(PreferenceKeys::darkMode);
+  return setAndWrite(mode_, ThemeMode::system,
+                     [this] { return store_.remove(PreferenceKeys::darkMode); });
 }
 
 }  // namespace vv

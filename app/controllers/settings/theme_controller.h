@@ -2,23 +2,23 @@
 // The user's theme mode, kept under "settings.darkMode" (absent: follow the system).
 // UI thread only; listeners run synchronously on every change, before the store is written.
 
+#include "app/controllers/settings/settings_controller.h"
 #include "app/controllers/settings/theme_mode.h"
-#include "base/future.h"
-#include "base/change_notifier.h"
 #include "app/platform/preferences_store.h"
+#include "base/future.h"
 
 namespace vv {
 
-class ThemeController : public ChangeNotifier {
+class ThemeController : public SettingsController {
  public:
   // `store` must outlive the controller.
   ThemeController(ThemeMode initialMode, PreferencesStore& store)
-      : _mode(initialMode), _store(store) {}
+      : mode_(initialMode), store_(store) {}
 
   // Absent: system; true: dark; false: light (a value of another type reads as absent).
   static ThemeMode readInitialMode(const PreferencesStore& store);
 
-  ThemeMode mode() const { return _mode; }
+  ThemeMode mode() const { return mode_; }
 
   // Dark when `dark`, else light; from system mode this always changes. An unchanged mode does
   // nothing. Completes when the store has written.
@@ -27,8 +27,8 @@ class ThemeController : public ChangeNotifier {
   Future<Unit> resetToFactoryDefaults();
 
  private:
-  ThemeMode _mode;
-  PreferencesStore& _store;
+  ThemeMode mode_;
+  PreferencesStore& store_;
 };
 
 }  // namespace vv

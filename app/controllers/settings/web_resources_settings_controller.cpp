@@ -10,10 +10,9 @@ bool WebResourcesSettingsController::readInitialPlayVideosInFullScreen(
 }
 
 Future<Unit> WebResourcesSettingsController::setPlayVideosInFullScreen(bool value) {
-  if (value == _playVideosInFullScreen) return readyUnit();
-  _playVideosInFullScreen = value;
-  notifyListeners();
-  return _store.setBool(PreferenceKeys::webResourcesPlayVideosInFullScreen, value);
+  return setAndWrite(playVideosInFullScreen_, value, [this, value] {
+    return store_.setBool(PreferenceKeys::webResourcesPlayVideosInFullScreen, value);
+  });
 }
 
 }  // namespace vv

@@ -3,22 +3,22 @@
 // settings reset). UI thread only; listeners run synchronously on every change, before the store is
 // written.
 
-#include "base/future.h"
-#include "base/change_notifier.h"
+#include "app/controllers/settings/settings_controller.h"
 #include "app/platform/preferences_store.h"
+#include "base/future.h"
 
 namespace vv {
 
-class WebResourcesSettingsController : public ChangeNotifier {
+class WebResourcesSettingsController : public SettingsController {
  public:
   // `store` must outlive the controller.
   WebResourcesSettingsController(bool playVideosInFullScreen, PreferencesStore& store)
-      : _playVideosInFullScreen(playVideosInFullScreen), _store(store) {}
+      : playVideosInFullScreen_(playVideosInFullScreen), store_(store) {}
 
   // The stored value; false when absent.
   static bool readInitialPlayVideosInFullScreen(const PreferencesStore& store);
 
-  bool playVideosInFullScreen() const { return _playVideosInFullScreen; }
+  bool playVideosInFullScreen() const { return playVideosInFullScreen_; }
 
   // A changed value is set, notified and written; completes when the store has written.
   Future<Unit> setPlayVideosInFullScreen(bool value);
@@ -26,8 +26,8 @@ class WebResourcesSettingsController : public ChangeNotifier {
   Future<Unit> resetToFactoryDefaults() { return setPlayVideosInFullScreen(false); }
 
  private:
-  bool _playVideosInFullScreen;
-  PreferencesStore& _store;
+  bool playVideosInFullScreen_;
+  PreferencesStore& store_;
 };
 
 }  // namespace vv

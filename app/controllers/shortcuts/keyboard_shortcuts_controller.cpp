@@ -13,11 +13,11 @@ bool contains(const std::vector<AppShortcut>& list, const AppShortcut& shortcut)
 
 KeyboardShortcutsController::KeyboardShortcutsController(const ShortcutOverrides& initialOverrides,
                                                          PreferencesStore& store)
-    : _store(store) {
+    : store_(store) {
   for (const auto& [action, shortcuts] : initialOverrides) {
     auto sanitized = _sanitized(action, shortcuts);
     if (!sanitized || *sanitized == action.factoryShortcuts()) continue;
-    _overrides.set(action, std::move(*sanitized));
+    overrides_.set(action, std::move(*sanitized));
   }
 }
 
@@ -43,7 +43,7 @@ std::optional<AppAction> KeyboardShortcutsController::_lockedOwner(
 
 std::optional<AppAction> KeyboardShortcutsController::_customizedOwner(
     AppAction action, const AppShortcut& shortcut) const {
-  for (const auto& [other, shortcuts] : _overrides) {
+  for (const auto& [other, shortcuts] : overrides_) {
     if (other == action || !action.section().overlaps(other.section())) continue;
     if (contains(shortcuts, shortcut)) return other;
   }
@@ -52,7 +52,7 @@ std::optional<AppAction> KeyboardShortcutsController::_customizedOwner(
 
 std::vector<AppShortcut> KeyboardShortcutsController::_computeShortcutsFor(AppAction action) const {
   std::vector<AppShortcut> result;
-  if (const auto* override = _overrides.find(action)) {
+  if (const auto* override = overrides_.find(action)) {
     // A built-in shortcut of another action always wins.
     for (const auto& shortcut : *override) {
       if (!_lockedOwner(action, shortcut)) result.push_back(shortcut);
@@ -66,7 +66,7 @@ std::vector<AppShortcut> KeyboardShortcutsController::_computeShortcutsFor(AppAc
   return result;
 }
 
-const ShortcutIndex& KeyboardShortcutsController::_index() const {
+const ShortcutIndex& KeyboardShortcutsController::builtIndex() const {
   if (_shortcutIndex) return *_shortcutIndex;
   ShortcutIndex index;
   for (AppAction action : AppAction::values()) {
@@ -92,17 +92,17 @@ const ShortcutIndex& KeyboardShortcutsController::_index() const {
 }
 
 std::vector<AppShortcut> KeyboardShortcutsController::shortcutsFor(AppAction action) const {
-  return _index().effective[action.index()];
+  return builtIndex().effective[action.index()];
 }
 
 std::vector<AppShortcut> KeyboardShortcutsController::allShortcutsFor(AppAction action) const {
-  return _index().all[action.index()];
+  return builtIndex().all[action.index()];
 }
 
 std::vector<AppAction> KeyboardShortcutsController::conflictsFor(
     AppAction action, const AppShortcut& shortcut) const {
   std::vector<AppAction> result;
-  const auto& byShortcut = _index().actionsByShortcut;
+  const auto& byShortcut = builtIndex().actionsByShortcut;
   auto it = byShortcut.find(shortcut);
   if (it == byShortcut.end()) return result;
   for (AppAction other : it->second) {
@@ -114,7 +114,7 @@ std::vector<AppAction> KeyboardShortcutsController::conflictsFor(
 std::vector<AppShortcut> KeyboardShortcutsController::suppressedShortcutsFor(
     AppAction action) const {
   std::vector<AppShortcut> result;
-  if (const auto* override = _overrides.find(action)) {
+  if (const auto* override = overrides_.find(action)) {
     for (const auto& shortcut : *override) {
       if (_lockedOwner(action, shortcut)) result.push_back(shortcut);
     }
@@ -124,13 +124,13 @@ std::vector<AppShortcut> KeyboardShortcutsController::suppressedShortcutsFor(
 
 std::vector<AppAction> KeyboardShortcutsController::actionsDispatchedBy(
     const AppShortcut& shortcut) const {
-  const auto& dispatch = _index().dispatchByShortcut;
+  const auto& dispatch = builtIndex().dispatchByShortcut;
   auto it = dispatch.find(shortcut);
   return it == dispatch.end() ? std::vector<AppAction>{} : it->second;
 }
 
 std::string KeyboardShortcutsController::hintFor(AppAction action, const std::string& label) const {
-  const auto& all = _index().all[action.index()];
+  const auto& all = builtIndex().all[action.index()];
   if (all.empty()) return label;
   return label + " (" + all.front().label(TargetPlatform::linux_) + ")";
 }
@@ -139,25 +139,25 @@ Future<Unit> KeyboardShortcutsController::setShortcuts(AppAction action,
                                                        const std::vector<AppShortcut>& shortcuts) {
   auto sanitized = _sanitized(action, shortcuts);
   if (!sanitized) return readyUnit();
-  const auto* override = _overrides.find(action);
+  const auto* override = overrides_.find(action);
   const std::vector<AppShortcut> current = override ? *override : shortcutsFor(action);
   if (*sanitized == current) return readyUnit();
   if (*sanitized == action.factoryShortcuts()) {
-    _overrides.erase(action);
+    overrides_.erase(action);
     _takeBackFactoryShortcuts(action);
   } else {
-    _overrides.set(action, std::move(*sanitized));
+    overrides_.set(action, std::move(*sanitized));
   }
-  _notifyChanged();
+  notifyChanged();
   return _save();
 }
 
 void KeyboardShortcutsController::_takeBackFactoryShortcuts(AppAction action) {
   const auto& taken = action.factoryShortcuts();
-  for (AppAction other : _overrides.actions()) {
+  for (AppAction other : overrides_.actions()) {
     if (!action.section().overlaps(other.section())) continue;
     // An earlier step of the recursion may have removed this override already.
-    const auto* override = _overrides.find(other);
+    const auto* override = overrides_.find(other);
     if (override == nullptr) continue;
     std::vector<AppShortcut> remaining;
     for (const auto& shortcut : *override) {
@@ -165,10 +165,10 @@ void KeyboardShortcutsController::_takeBackFactoryShortcuts(AppAction action) {
     }
     if (remaining.size() == override->size()) continue;
     if (remaining == other.factoryShortcuts()) {
-      _overrides.erase(other);
+      overrides_.erase(other);
       _takeBackFactoryShortcuts(other);
     } else {
-      _overrides.set(other, std::move(remaining));
+      overrides_.set(other, std::move(remaining));
     }
   }
 }
@@ -178,22 +178,22 @@ Future<Unit> KeyboardShortcutsController::resetAction(AppAction action) {
 }
 
 Future<Unit> KeyboardShortcutsController::restoreOverrides(const ShortcutOverrides& overrides) {
-  _overrides.clear();
+  overrides_.clear();
   for (const auto& [action, shortcuts] : overrides) {
     auto sanitized = _sanitized(action, shortcuts);
     if (!sanitized || *sanitized == action.factoryShortcuts()) continue;
-    _overrides.set(action, std::move(*sanitized));
+    overrides_.set(action, std::move(*sanitized));
   }
-  _notifyChanged();
+  notifyChanged();
   return _save();
 }
 
 Future<Unit> KeyboardShortcutsController::resetToFactoryDefaults() {
-  if (_overrides.empty()) return readyUnit();
+  if (overrides_.empty()) return readyUnit();
   return restoreOverrides({});
 }
 
-void KeyboardShortcutsController::_notifyChanged() {
+void KeyboardShortcutsController::notifyChanged() {
   _shortcutIndex.reset();
   notifyListeners();
 }

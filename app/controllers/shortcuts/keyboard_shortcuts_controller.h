@@ -17,12 +17,12 @@
 #include "app/controllers/shortcuts/shortcut_index.h"
 #include "app/controllers/shortcuts/shortcut_overrides.h"
 #include "app/controllers/shortcuts/shortcut_update_notice.h"
-#include "base/future.h"
-#include "base/change_notifier.h"
 #include "app/platform/preferences_store.h"
 #include "app/shortcuts/app_action.h"
 #include "app/shortcuts/app_shortcut.h"
 #include "app/shortcuts/shortcut_lookup.h"
+#include "base/change_notifier.h"
+#include "base/future.h"
 
 namespace vv {
 
@@ -36,9 +36,9 @@ class KeyboardShortcutsController : public ChangeNotifier, public ShortcutLookup
   // unknown ids, non-array values and malformed shortcuts are skipped. Never writes.
   static ShortcutOverrides readInitialOverrides(const PreferencesStore& store);
 
-  ShortcutOverrides overrides() const { return _overrides; }
-  bool isAtFactoryDefaults() const { return _overrides.empty(); }
-  bool isCustomized(AppAction action) const { return _overrides.contains(action); }
+  ShortcutOverrides overrides() const { return overrides_; }
+  bool isAtFactoryDefaults() const { return overrides_.empty(); }
+  bool isCustomized(AppAction action) const { return overrides_.contains(action); }
 
   // The action's changeable shortcuts as they work now.
   std::vector<AppShortcut> shortcutsFor(AppAction action) const;
@@ -75,12 +75,12 @@ class KeyboardShortcutsController : public ChangeNotifier, public ShortcutLookup
   std::vector<AppShortcut> _computeShortcutsFor(AppAction action) const;
   void _takeBackFactoryShortcuts(AppAction action);
   std::vector<ShortcutUpdateNotice> _updateNotices() const;
-  const ShortcutIndex& _index() const;
-  void _notifyChanged();
+  const ShortcutIndex& builtIndex() const;
+  void notifyChanged();
   Future<Unit> _save();
 
-  PreferencesStore& _store;
-  ShortcutOverrides _overrides;
+  PreferencesStore& store_;
+  ShortcutOverrides overrides_;
   // Built on first use, dropped on every change.
   mutable std::optional<ShortcutIndex> _shortcutIndex;
 };

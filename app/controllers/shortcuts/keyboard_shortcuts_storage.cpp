@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/models/preference_keys.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
+#include "app/models/preference_keys.h"
 #include "app/platform/bounded_json.h"
-#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
+#include "base/error_text.h"
 
 namespace vv {
 
@@ -36,20 +36,20 @@ ShortcutOverrides KeyboardShortcutsController::readInitialOverrides(const Prefer
 }
 
 Future<Unit> KeyboardShortcutsController::_save() {
-  if (_overrides.empty()) return _store.remove(PreferenceKeys::keyboardShortcuts);
+  if (overrides_.empty()) return store_.remove(PreferenceKeys::keyboardShortcuts);
   json object = json::object();
-  for (const auto& [action, shortcuts] : _overrides) {
+  for (const auto& [action, shortcuts] : overrides_) {
     json list = json::array();
     for (const auto& shortcut : shortcuts) list.push_back(shortcut.toJson());
     object[action.id()] = std::move(list);
   }
-  return _store.setString(PreferenceKeys::keyboardShortcuts, object.dump());
+  return store_.setString(PreferenceKeys::keyboardShortcuts, object.dump());
 }
 
 std::vector<ShortcutUpdateNotice> KeyboardShortcutsController::_updateNotices() const {
   std::vector<ShortcutUpdateNotice> notices;
   for (AppAction action : AppAction::values()) {
-    if (const auto* override = _overrides.find(action)) {
+    if (const auto* override = overrides_.find(action)) {
       for (const auto& shortcut : *override) {
         if (auto owner = _lockedOwner(action, shortcut)) {
           notices.emplace_back(shortcut, *owner, action, /*blocked=*/true);
@@ -72,10 +72,10 @@ std::vector<ShortcutUpdateNotice> KeyboardShortcutsController::takeNewUpdateNoti
   ids.reserve(notices.size());
   for (const auto& notice : notices) ids.push_back(notice.id());
 
-  const auto seen = _store.getStringList(PreferenceKeys::keyboardShortcutsNotified)
+  const auto seen = store_.getStringList(PreferenceKeys::keyboardShortcutsNotified)
                         .value_or(std::vector<std::string>{});
   if (ids != seen) {
-    _store.setStringList(PreferenceKeys::keyboardShortcutsNotified, ids)
+    store_.setStringList(PreferenceKeys::keyboardShortcutsNotified, ids)
         .then({}, [](std::exception_ptr error) {
           AppLogService::instance().log(
               "KeyboardShortcutsController: storing the seen shortcut notices failed: " +

@@ -33,8 +33,8 @@ EmbeddedPdfViewPage::EmbeddedPdfViewPage(std::string filePath, PdfDocumentConfig
     logPdfDownloadEvent("Opening " + documentConfig_.pdfFileName + " from " +
                         pdfFileDirectory(filePath_));
   }
-  _isVisible = PdfViewerVisibilityScope::isVisibleOf(
-      context_.visibility, [this] { _handleVisibilityChanged(); }, &visibilityConnection_);
+  isVisible_ = PdfViewerVisibilityScope::isVisibleOf(
+      context_.visibility, [this] { handleVisibilityChanged(); }, &visibilityConnection_);
   listenToDistribution();
   listenToSearcher();
   buildViewerPart();
@@ -93,10 +93,10 @@ void EmbeddedPdfViewPage::replaceDescription(std::string filePath, PdfDocumentCo
   if (typeChanged || holderChanged || fileChanged) buildViewerPart();
 }
 
-void EmbeddedPdfViewPage::_handleVisibilityChanged() {
+void EmbeddedPdfViewPage::handleVisibilityChanged() {
   const bool visible = PdfViewerVisibilityScope::isVisibleNowOf(context_.visibility);
-  if (visible == _isVisible) return;
-  _isVisible = visible;
+  if (visible == isVisible_) return;
+  isVisible_ = visible;
   // After the current frame.
   activityIdle_.disconnect();
   activityIdle_ = Glib::signal_idle().connect([this] {
@@ -106,7 +106,7 @@ void EmbeddedPdfViewPage::_handleVisibilityChanged() {
 }
 
 void EmbeddedPdfViewPage::_applySearcherActivity() {
-  if (auto searcher = holder_->textSearcher()) searcher->setActive(_isVisible);
+  if (auto searcher = holder_->textSearcher()) searcher->setActive(isVisible_);
 }
 
 void EmbeddedPdfViewPage::_handlePageDistributionChanged() {

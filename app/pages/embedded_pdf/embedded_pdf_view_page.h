@@ -48,13 +48,13 @@ class EmbeddedPdfViewPage : public Gtk::EventBox {
   PdfViewerControllerHolding& holder() const { return *holder_; }
   Gtk::Widget* viewerPart() const { return viewerPart_; }
   // The last visibility read from the scope.
-  bool isVisible() const { return _isVisible; }
+  bool isVisible() const { return isVisible_; }
 
  private:
   void buildViewerPart();
   void listenToDistribution();
   void listenToSearcher();
-  void _handleVisibilityChanged();
+  void handleVisibilityChanged();
   void _handlePageDistributionChanged();
   void _applySearcherActivity();
 
@@ -64,7 +64,7 @@ class EmbeddedPdfViewPage : public Gtk::EventBox {
   EmbeddedPdfViewPageContext context_;
   ViewerBuilder viewerBuilder_;
   Gtk::Widget* viewerPart_ = nullptr;
-  bool _isVisible = true;
+  bool isVisible_ = true;
 
   sigc::connection distributionConnection_;
   sigc::connection searcherConnection_;

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/navigation/pdf_zoom_preserving_navigation.h"
-#include "base/error_text.h"
 #include "app/platform/stack_trace.h"
+#include "base/error_text.h"
 
 namespace vv {
 namespace {

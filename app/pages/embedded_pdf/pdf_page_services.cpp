@@ -1,7 +1,7 @@
 #include "app/pages/embedded_pdf/pdf_page_services.h"
 
-#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
+#include "base/error_text.h"
 
 namespace vv {
 

@@ -3,7 +3,7 @@
 
 namespace vv {
 
-// Start-up step 2: starts the PDF engine once. The engine has no warning suppression and no
+// Starts the PDF engine once, early in start-up. The engine has no warning suppression and no
 // process-wide access gate, so both start-up options stay off by construction. Throws PdfError
 // when MuPDF cannot start.
 void initializePdfEngineForStartup();

@@ -8,8 +8,8 @@
 
 #include "app/controllers/pdf/pdf_viewer_controller_holding.h"
 #include "app/pages/embedded_pdf/pdf_page_services.h"
-#include "base/future.h"
 #include "app/services/pdf_download/pdf_document_config.h"
+#include "base/future.h"
 #include "pdf/api/pdf_document.h"
 
 namespace vv {

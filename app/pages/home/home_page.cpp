@@ -106,7 +106,7 @@ HomePage::HomePage(std::function<Future<PackageInfo>()> loadPackageInfo) {
   get_style_context()->add_class(css::kPage);
   const int iconPixels = static_cast<int>(HomePageLayout::kIconSize) * kImageResolution;
   const int imagePixels = static_cast<int>(HomePageLayout::kImageHeight * kImageResolution);
-  // The application icon; the description's "app_icon.png" is the installed application icon.
+  // The installed application icon.
   icon_ = loadAssetImage("assets/icon/velvarine.svg", iconPixels, iconPixels);
   brenmoor_ = loadAssetImage("assets/images/eagle.png", -1, imagePixels);
   quillon_ = loadAssetImage("assets/images/eagle_emblem.png", -1, imagePixels);

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "base/future.h"
 #include "app/platform/package_info.h"
+#include "base/future.h"
 #include "base/scheduler.h"
 
 namespace vv {

@@ -2,11 +2,11 @@
 
 #include <gtkmm/label.h>
 
+#include "app/pages/active_root_destination_scope.h"
 #include "app/pages/resources_hub/resources_hub_menu.h"
 #include "app/pages/resources_hub/resources_icon_view.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/pdf_download/pdf_download_service.h"
-#include "app/pages/active_root_destination_scope.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/text_theme.h"
 #include "app/toolkit/route_overlay.h"
@@ -45,101 +45,100 @@ Gtk::Widget* titledPanel(const ResourcesSubDestination& entry) {
 ResourcesHubPage::ResourcesHubPage(ResourcesHubPageInputs inputs,
                                    ResourcesHubPageDependencies dependencies)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      _inputs(std::move(inputs)),
-      _deps(std::move(dependencies)),
-      _session(_deps.session ? *_deps.session : ResourcesHubSessionState::instance()),
-      _selectedSubDestinationIndex(_inputs.initialSubDestinationIndex),
-      _isSecondaryMenuExpanded(_session.isSecondaryMenuExpanded()),
-      _row(Gtk::ORIENTATION_HORIZONTAL),
-      _divider(Gtk::ORIENTATION_VERTICAL),
-      _outerHandlers(*this, {}, false, true) {
+      inputs_(std::move(inputs)),
+      deps_(std::move(dependencies)),
+      session_(deps_.session ? *deps_.session : ResourcesHubSessionState::instance()),
+      _selectedSubDestinationIndex(inputs_.initialSubDestinationIndex),
+      _isSecondaryMenuExpanded(session_.isSecondaryMenuExpanded()),
+      row_(Gtk::ORIENTATION_HORIZONTAL),
+      divider_(Gtk::ORIENTATION_VERTICAL),
+      outerHandlers_(*this, {}, false, true) {
   set_name("resources-hub-page");
   get_style_context()->add_class(css::kPage);
 
-  _rail = Gtk::make_managed<OverflowNavigationRail>(_railConfig());
-  _divider.get_style_context()->add_class(css::kDivider);
-  _panels.set_hexpand(true);
-  _panels.set_vexpand(true);
-  _panels.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+  rail_ = Gtk::make_managed<OverflowNavigationRail>(railConfig());
+  divider_.get_style_context()->add_class(css::kDivider);
+  panels_.set_hexpand(true);
+  panels_.set_vexpand(true);
+  panels_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
   for (int index = 0; index < kEntryCount; ++index) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     box->set_name(panelName(index));
-    _panelBoxes[index] = box;
-    _panelActive[index] = std::make_unique<ValueNotifier<bool>>(false);
-    _panels.add(*box, panelName(index));
+    panelStates_[index].box = box;
+    panels_.add(*box, panelName(index));
     _buildPanel(index);
   }
-  _row.pack_start(*_rail, Gtk::PACK_SHRINK);
-  _row.pack_start(_divider, Gtk::PACK_SHRINK);
-  _row.pack_start(_panels, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(_row, Gtk::PACK_EXPAND_WIDGET);
+  row_.pack_start(*rail_, Gtk::PACK_SHRINK);
+  row_.pack_start(divider_, Gtk::PACK_SHRINK);
+  row_.pack_start(panels_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(row_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
-  _panels.set_visible_child(panelName(effectiveSelectedSubDestinationIndex()));
+  panels_.set_visible_child(panelName(effectiveSelectedSubDestinationIndex()));
 
-  _innerHandlers = std::make_unique<AppActionHandlers>(_row);
-  if (_deps.resourcesMenuSettings) {
-    _settingsConnection = _deps.resourcesMenuSettings->addListener([this] {
-      _rebuildRail();
-      _updateHandlers();
+  innerHandlers_ = std::make_unique<AppActionHandlers>(row_);
+  if (deps_.resourcesMenuSettings) {
+    settingsConnection_ = deps_.resourcesMenuSettings->addListener([this] {
+      rebuildRail();
+      updateHandlers();
     });
   }
-  if (_deps.shortcuts) {
-    _shortcutsConnection =
-        const_cast<KeyboardShortcutsController*>(_deps.shortcuts)->addListener([this] {
-          _rebuildRail();
+  if (deps_.shortcuts) {
+    shortcutsConnection_ =
+        const_cast<KeyboardShortcutsController*>(deps_.shortcuts)->addListener([this] {
+          rebuildRail();
         });
   }
   signal_hierarchy_changed().connect([this](Gtk::Widget*) {
-    _activeRootConnection.disconnect();
+    activeRootConnection_.disconnect();
     if (auto* scope = ActiveRootDestinationScope::maybeOf(*this)) {
-      _activeRootConnection = scope->addListener([this] {
-        _refreshActivePanels();
-        _updateHandlers();
+      activeRootConnection_ = scope->addListener([this] {
+        refreshActivePanels();
+        updateHandlers();
       });
     }
-    _refreshActivePanels();
-    _updateHandlers();
+    refreshActivePanels();
+    updateHandlers();
   });
-  _subscribeToDownloads();
-  _refreshActivePanels();
-  _updateHandlers();
+  subscribeToDownloads();
+  refreshActivePanels();
+  updateHandlers();
 
   // The shell learns the entry shown first.
-  if (_inputs.onSubDestinationChanged)
-    _inputs.onSubDestinationChanged(_selectedSubDestinationIndex);
+  if (inputs_.onSubDestinationChanged)
+    inputs_.onSubDestinationChanged(_selectedSubDestinationIndex);
 }
 
 ResourcesHubPage::~ResourcesHubPage() {
-  *_alive = false;
-  _settingsConnection.disconnect();
-  _shortcutsConnection.disconnect();
-  _activeRootConnection.disconnect();
-  _handbookConnection.disconnect();
-  _userManualConnection.disconnect();
+  *alive_ = false;
+  settingsConnection_.disconnect();
+  shortcutsConnection_.disconnect();
+  activeRootConnection_.disconnect();
+  handbookConnection_.disconnect();
+  userManualConnection_.disconnect();
 }
 
 void ResourcesHubPage::setInputs(const ResourcesHubPageInputs& inputs) {
-  _inputs = inputs;
-  _subscribeToDownloads();
+  inputs_ = inputs;
+  subscribeToDownloads();
   const int selected = inputs.selectedSubDestinationIndex;
   if (selected != kResourcesOpenLogsFolderIndex && selected >= 0 && selected < kEntryCount &&
       selected != _selectedSubDestinationIndex) {
     // The value came from the shell: adopted without reporting it back.
     _selectedSubDestinationIndex = selected;
-    _session.setLastSelectedSubDestinationIndex(selected);
-    _panels.set_visible_child(panelName(effectiveSelectedSubDestinationIndex()));
-    _rebuildRail();
+    session_.setLastSelectedSubDestinationIndex(selected);
+    panels_.set_visible_child(panelName(effectiveSelectedSubDestinationIndex()));
+    rebuildRail();
   }
   for (int index = 0; index < kEntryCount; ++index) {
     const auto* web =
         std::get_if<ResourcesWebViewContent>(&resourcesSubDestinations()[index].content);
-    if (web == nullptr || !_panelGeneration[index]) continue;
+    if (web == nullptr || !panelStates_[index].generation) continue;
     const auto generation = inputs.webViewPageGenerations.find(web->webDestinationIndex);
     if (generation != inputs.webViewPageGenerations.end()) {
-      _panelGeneration[index]->setValue(generation->second);
+      panelStates_[index].generation->setValue(generation->second);
     }
   }
-  _refreshActivePanels();
+  refreshActivePanels();
 }
 
 int ResourcesHubPage::effectiveSelectedSubDestinationIndex() const {
@@ -151,17 +150,17 @@ int ResourcesHubPage::effectiveSelectedSubDestinationIndex() const {
 void ResourcesHubPage::_selectSubDestination(int index) {
   if (index == kResourcesOpenLogsFolderIndex || index == _selectedSubDestinationIndex) return;
   _selectedSubDestinationIndex = index;
-  _session.setLastSelectedSubDestinationIndex(index);
-  _panels.set_visible_child(panelName(effectiveSelectedSubDestinationIndex()));
-  _rebuildRail();
-  _refreshActivePanels();
-  if (_inputs.onSubDestinationChanged) _inputs.onSubDestinationChanged(index);
+  session_.setLastSelectedSubDestinationIndex(index);
+  panels_.set_visible_child(panelName(effectiveSelectedSubDestinationIndex()));
+  rebuildRail();
+  refreshActivePanels();
+  if (inputs_.onSubDestinationChanged) inputs_.onSubDestinationChanged(index);
 }
 
 void ResourcesHubPage::_openLogsFolder() {
   Future<bool> opened =
-      _deps.openLogsFolder ? _deps.openLogsFolder() : AppLogService::instance().openLogsFolder();
-  std::weak_ptr<bool> alive = _alive;
+      deps_.openLogsFolder ? deps_.openLogsFolder() : AppLogService::instance().openLogsFolder();
+  std::weak_ptr<bool> alive = alive_;
   auto report = [this, alive] {
     if (alive.expired()) return;
     if (RouteOverlay* overlay = RouteOverlay::maybeOf(*this)) {
@@ -179,23 +178,23 @@ void ResourcesHubPage::_openLogsFolder() {
 
 void ResourcesHubPage::_toggleSecondaryMenuExpanded() {
   _isSecondaryMenuExpanded = !_isSecondaryMenuExpanded;
-  _session.setSecondaryMenuExpanded(_isSecondaryMenuExpanded);
-  _rebuildRail();
-  _updateHandlers();
+  session_.setSecondaryMenuExpanded(_isSecondaryMenuExpanded);
+  rebuildRail();
+  updateHandlers();
 }
 
-bool ResourcesHubPage::focusSupportSecondaryMenuButton() {
-  if (_supportFocusNode == nullptr || !_supportFocusNode->get_can_focus() ||
-      !_supportFocusNode->is_visible()) {
+bool ResourcesHubPage::_focusSupportSecondaryMenuButton() {
+  if (supportFocusNode_ == nullptr || !supportFocusNode_->get_can_focus() ||
+      !supportFocusNode_->is_visible()) {
     return false;
   }
-  _supportFocusNode->grab_focus();
+  supportFocusNode_->grab_focus();
   return true;
 }
 
-void ResourcesHubPage::_onRailSelected(int position) {
-  if (position < 0 || position >= static_cast<int>(_railEntries.size())) return;
-  const int index = _railEntries[position];
+void ResourcesHubPage::onRailSelected(int position) {
+  if (position < 0 || position >= static_cast<int>(railEntries_.size())) return;
+  const int index = railEntries_[position];
   if (index == kResourcesOpenLogsFolderIndex) {
     _openLogsFolder();
   } else {
@@ -205,33 +204,33 @@ void ResourcesHubPage::_onRailSelected(int position) {
 
 // ---- The menu ------------------------------------------------------------------------------
 
-bool ResourcesHubPage::_showOpenLogsFolder() const {
-  return _deps.resourcesMenuSettings && _deps.resourcesMenuSettings->showOpenLogsFolder();
+bool ResourcesHubPage::showOpenLogsFolder_() const {
+  return deps_.resourcesMenuSettings && deps_.resourcesMenuSettings->showOpenLogsFolder();
 }
 
 std::optional<int> ResourcesHubPage::railPositionOf(int index) const {
-  for (size_t position = 0; position < _railEntries.size(); ++position) {
-    if (_railEntries[position] == index) return static_cast<int>(position);
+  for (size_t position = 0; position < railEntries_.size(); ++position) {
+    if (railEntries_[position] == index) return static_cast<int>(position);
   }
   return std::nullopt;
 }
 
-OverflowNavigationRailConfig ResourcesHubPage::_railConfig() {
+OverflowNavigationRailConfig ResourcesHubPage::railConfig() {
   const auto& entries = resourcesSubDestinations();
   const auto hint = [this](AppAction action, const std::string& label) {
-    return _deps.shortcuts ? _deps.shortcuts->hintFor(action, label) : label;
+    return deps_.shortcuts ? deps_.shortcuts->hintFor(action, label) : label;
   };
   OverflowNavigationRailConfig config;
-  _railEntries = resourcesMenuEntries(_showOpenLogsFolder());
+  railEntries_ = resourcesMenuEntries(showOpenLogsFolder_());
   std::optional<int> previous;
-  for (int index : _railEntries) {
+  for (int index : railEntries_) {
     const ResourcesSubDestination& entry = entries[index];
     OverflowNavigationRailDestination destination;
-    PdfDownloadService* service = _serviceFor(index);
+    PdfDownloadService* service = serviceFor(index);
     const bool decorate =
-        service != nullptr && !service->hasCachedPdf() && _deps.downloadStatusIconBuilder;
+        service != nullptr && !service->hasCachedPdf() && deps_.downloadStatusIconBuilder;
     auto wrap = [this, decorate, service](const ResourcesIcon& icon) -> RailIconFactory {
-      auto builder = _deps.downloadStatusIconBuilder;
+      auto builder = deps_.downloadStatusIconBuilder;
       return [icon, decorate, service, builder]() -> Gtk::Widget* {
         Gtk::Widget* widget = makeResourcesIconWidget(icon);
         return decorate ? builder(*widget, *service) : widget;
@@ -244,13 +243,13 @@ OverflowNavigationRailConfig ResourcesHubPage::_railConfig() {
     destination.tooltip = hint(entry.action, entry.label);
     destination.startsGroup = resourcesMenuStartsGroup(previous, index);
     if (index == kResourcesSupportIndex) {
-      destination.onFocusNodeResolved = [this](Gtk::Widget& node) { _supportFocusNode = &node; };
+      destination.onFocusNodeResolved = [this](Gtk::Widget& node) { supportFocusNode_ = &node; };
     }
     config.destinations.push_back(std::move(destination));
     previous = index;
   }
   config.selectedIndex = railPositionOf(effectiveSelectedSubDestinationIndex());
-  config.onDestinationSelected = [this](int position) { _onRailSelected(position); };
+  config.onDestinationSelected = [this](int position) { onRailSelected(position); };
   config.extended = _isSecondaryMenuExpanded;
   config.onToggleExtended = [this] { _toggleSecondaryMenuExpanded(); };
   config.moreLabel = "More";
@@ -259,69 +258,69 @@ OverflowNavigationRailConfig ResourcesHubPage::_railConfig() {
   config.toggleTooltip = _isSecondaryMenuExpanded ? hint(AppAction::collapseMenu, "Collapse Menu")
                                                   : hint(AppAction::expandMenu, "Expand Menu");
   config.toggleKey = kToggleKey;
-  config.tooltipTheme = _deps.tooltipTheme;
-  config.webViewCover = _deps.webViewCover;
-  config.scheduler = _deps.scheduler;
+  config.tooltipTheme = deps_.tooltipTheme;
+  config.webViewCover = deps_.webViewCover;
+  config.scheduler = deps_.scheduler;
   return config;
 }
 
-void ResourcesHubPage::_rebuildRail() {
-  if (_rail == nullptr) return;
-  OverflowNavigationRailConfig config = _railConfig();
+void ResourcesHubPage::rebuildRail() {
+  if (rail_ == nullptr) return;
+  OverflowNavigationRailConfig config = railConfig();
   // A different number of entries makes the rail build new ones, then report them again.
-  if (config.destinations.size() != _rail->config().destinations.size()) {
-    _supportFocusNode = nullptr;
+  if (config.destinations.size() != rail_->config().destinations.size()) {
+    supportFocusNode_ = nullptr;
   }
-  _rail->update(std::move(config));
+  rail_->update(std::move(config));
 }
 
 // ---- Panels --------------------------------------------------------------------------------
 
-PdfDownloadService* ResourcesHubPage::_serviceFor(int index) const {
-  if (index == kResourcesHandbookIndex) return _inputs.handbookPdfDownloadService;
-  if (index == kResourcesUserManualIndex) return _inputs.userManualPdfDownloadService;
+PdfDownloadService* ResourcesHubPage::serviceFor(int index) const {
+  if (index == kResourcesHandbookIndex) return inputs_.handbookPdfDownloadService;
+  if (index == kResourcesUserManualIndex) return inputs_.userManualPdfDownloadService;
   return nullptr;
 }
 
 void ResourcesHubPage::_buildPanel(int index) {
   const ResourcesSubDestination& entry = resourcesSubDestinations()[index];
-  Gtk::Box& box = *_panelBoxes[index];
+  Gtk::Box& box = *panelStates_[index].box;
   Gtk::Widget* content = nullptr;
   if (const auto* web = std::get_if<ResourcesWebViewContent>(&entry.content)) {
-    if (_deps.webPageBuilder) {
+    if (deps_.webPageBuilder) {
       ResourcesWebPanelInputs panel;
       panel.entry = &entry;
       panel.webDestinationIndex = web->webDestinationIndex;
-      const auto generation = _inputs.webViewPageGenerations.find(web->webDestinationIndex);
+      const auto generation = inputs_.webViewPageGenerations.find(web->webDestinationIndex);
       panel.generation =
-          generation == _inputs.webViewPageGenerations.end() ? 0 : generation->second;
-      panel.isActive = _panelActive[index].get();
-      _panelGeneration[index] = std::make_unique<ValueNotifier<int>>(panel.generation);
-      panel.generationNotifier = _panelGeneration[index].get();
-      std::weak_ptr<bool> alive = _alive;
+          generation == inputs_.webViewPageGenerations.end() ? 0 : generation->second;
+      panel.isActive = &panelStates_[index].active;
+      panelStates_[index].generation = std::make_unique<ValueNotifier<int>>(panel.generation);
+      panel.generationNotifier = panelStates_[index].generation.get();
+      std::weak_ptr<bool> alive = alive_;
       panel.onWebViewNavigationStateChanged =
           [this, alive](const WebViewDestinationNavigationState& state) {
-            if (!alive.expired() && _inputs.onWebViewNavigationStateChanged) {
-              _inputs.onWebViewNavigationStateChanged(state);
+            if (!alive.expired() && inputs_.onWebViewNavigationStateChanged) {
+              inputs_.onWebViewNavigationStateChanged(state);
             }
           };
-      if (_inputs.onReturnToWebViewDestination) {
+      if (inputs_.onReturnToWebViewDestination) {
         const int destination = web->webDestinationIndex;
         panel.onReturn = [this, alive, destination] {
-          if (!alive.expired() && _inputs.onReturnToWebViewDestination) {
-            _inputs.onReturnToWebViewDestination(destination);
+          if (!alive.expired() && inputs_.onReturnToWebViewDestination) {
+            inputs_.onReturnToWebViewDestination(destination);
           }
         };
       }
-      content = _deps.webPageBuilder(panel);
+      content = deps_.webPageBuilder(panel);
     }
   } else if (std::holds_alternative<ResourcesPdfContent>(entry.content)) {
-    _refreshPdfPanel(index);
+    refreshPdfPanel(index);
     return;
   } else if (std::holds_alternative<ResourcesSupportContent>(entry.content)) {
-    if (_deps.supportPageBuilder) {
-      content = _deps.supportPageBuilder(*_panelActive[index],
-                                         [this] { return focusSupportSecondaryMenuButton(); });
+    if (deps_.supportPageBuilder) {
+      content = deps_.supportPageBuilder(panelStates_[index].active,
+                                         [this] { return _focusSupportSecondaryMenuButton(); });
     }
   } else {
     return;  // an action: an empty panel
@@ -335,27 +334,28 @@ void ResourcesHubPage::_buildPanel(int index) {
 
 // A book without a cached file shows its download status; with one, its PDF page. The page is
 // built again only when the cached file changes.
-void ResourcesHubPage::_refreshPdfPanel(int index) {
+void ResourcesHubPage::refreshPdfPanel(int index) {
   const ResourcesSubDestination& entry = resourcesSubDestinations()[index];
-  PdfDownloadService* service = _serviceFor(index);
+  PdfDownloadService* service = serviceFor(index);
   std::optional<std::string> path;
   if (service != nullptr) {
     const auto& cached = service->snapshot().cachedFilePath;
     if (cached && !cached->empty()) path = *cached;
   }
-  Gtk::Box& box = *_panelBoxes[index];
-  if (!box.get_children().empty() && path == _pdfPanelPaths[index]) return;
+  Panel& panel = panelStates_[index];
+  Gtk::Box& box = *panel.box;
+  if (!box.get_children().empty() && path == panel.pdfPath) return;
   for (Gtk::Widget* child : box.get_children()) box.remove(*child);
-  _pdfPanelPaths[index] = path;
-  _pdfVisibility[index].reset();
+  panel.pdfPath = path;
+  panel.pdfVisibility.reset();
   Gtk::Widget* content = nullptr;
   if (!path) {
-    if (_deps.downloadStatusPageBuilder && service != nullptr) {
-      content = _deps.downloadStatusPageBuilder(entry, *service);
+    if (deps_.downloadStatusPageBuilder && service != nullptr) {
+      content = deps_.downloadStatusPageBuilder(entry, *service);
     }
   } else {
-    _pdfVisibility[index] = std::make_unique<PdfViewerVisibilityScope>(isPanelActive(index));
-    if (_deps.pdfPageBuilder) content = _deps.pdfPageBuilder(*path, entry, *_pdfVisibility[index]);
+    panel.pdfVisibility = std::make_unique<PdfViewerVisibilityScope>(isPanelActive(index));
+    if (deps_.pdfPageBuilder) content = deps_.pdfPageBuilder(*path, entry, *panel.pdfVisibility);
   }
   if (content == nullptr) content = titledPanel(entry);
   content->set_hexpand(true);
@@ -364,7 +364,7 @@ void ResourcesHubPage::_refreshPdfPanel(int index) {
   content->show();
 }
 
-bool ResourcesHubPage::_isHubCurrentRoot() const {
+bool ResourcesHubPage::isHubCurrentRoot() const {
   const ActiveRootDestinationScope* scope = ActiveRootDestinationScope::maybeOf(*this);
   return scope == nullptr || scope->index() == kResourcesRootIndex;
 }
@@ -373,60 +373,59 @@ bool ResourcesHubPage::isPanelActive(int index) const {
   const ResourcesSubDestination& entry = resourcesSubDestinations().at(index);
   const int effective = effectiveSelectedSubDestinationIndex();
   if (const auto* web = std::get_if<ResourcesWebViewContent>(&entry.content)) {
-    return _inputs.activeWebViewDestinationIndex == web->webDestinationIndex;
+    return inputs_.activeWebViewDestinationIndex == web->webDestinationIndex;
   }
   if (std::holds_alternative<ResourcesPdfContent>(entry.content)) {
-    return _isHubCurrentRoot() && index == effective;
+    return isHubCurrentRoot() && index == effective;
   }
   if (std::holds_alternative<ResourcesSupportContent>(entry.content)) return index == effective;
   return false;
 }
 
-void ResourcesHubPage::_refreshActivePanels() {
+void ResourcesHubPage::refreshActivePanels() {
   for (int index = 0; index < kEntryCount; ++index) {
     const bool active = isPanelActive(index);
-    _panelActive[index]->setValue(active);
-    if (_pdfVisibility[index]) _pdfVisibility[index]->setVisible(active);
+    Panel& panel = panelStates_[index];
+    panel.active.setValue(active);
+    if (panel.pdfVisibility) panel.pdfVisibility->setVisible(active);
   }
 }
 
-void ResourcesHubPage::_subscribeToDownloads() {
-  if (_subscribedHandbook == _inputs.handbookPdfDownloadService &&
-      _subscribedUserManual == _inputs.userManualPdfDownloadService) {
+void ResourcesHubPage::subscribeToDownloads() {
+  if (subscribedHandbook_ == inputs_.handbookPdfDownloadService &&
+      subscribedUserManual_ == inputs_.userManualPdfDownloadService) {
     return;
   }
-  _handbookConnection.disconnect();
-  _userManualConnection.disconnect();
-  _subscribedHandbook = _inputs.handbookPdfDownloadService;
-  _subscribedUserManual = _inputs.userManualPdfDownloadService;
+  handbookConnection_.disconnect();
+  userManualConnection_.disconnect();
+  subscribedHandbook_ = inputs_.handbookPdfDownloadService;
+  subscribedUserManual_ = inputs_.userManualPdfDownloadService;
   const auto listen = [this](PdfDownloadService* service, int index) {
     if (service == nullptr) return sigc::connection{};
-    // The service notifies at every chunk of a download: the panel follows the cached file and
-    // the menu only whether there is one (its status icon draws the progress itself).
-    return service->addListener([this, index, service, cached = service->hasCachedPdf()]() mutable {
-      _refreshPdfPanel(index);
-      if (service->hasCachedPdf() == cached) return;
-      cached = !cached;
-      _rebuildRail();
+    // The panel follows the cached file and the menu whether there is one; the status views draw
+    // the progress themselves.
+    return service->cachedCopyChanged().addListener([this, index] {
+      refreshPdfPanel(index);
+      rebuildRail();
     });
   };
-  _handbookConnection = listen(_subscribedHandbook, kResourcesHandbookIndex);
-  _userManualConnection = listen(_subscribedUserManual, kResourcesUserManualIndex);
-  _refreshPdfPanel(kResourcesHandbookIndex);
-  _refreshPdfPanel(kResourcesUserManualIndex);
-  _rebuildRail();
+  handbookConnection_ = listen(subscribedHandbook_, kResourcesHandbookIndex);
+  userManualConnection_ = listen(subscribedUserManual_, kResourcesUserManualIndex);
+  refreshPdfPanel(kResourcesHandbookIndex);
+  refreshPdfPanel(kResourcesUserManualIndex);
+  rebuildRail();
 }
 
 // ---- Actions -------------------------------------------------------------------------------
 
-void ResourcesHubPage::_updateHandlers() {
-  _outerHandlers.setHandlers({{AppAction::openLogsFolder, [this] { _openLogsFolder(); }}});
-  _outerHandlers.setEnabled(_showOpenLogsFolder());
-  if (!_innerHandlers) return;
+void ResourcesHubPage::updateHandlers() {
+  outerHandlers_.setHandlers({{AppAction::openLogsFolder, [this] { _openLogsFolder(); }}});
+  outerHandlers_.setEnabled(showOpenLogsFolder_());
+  if (!innerHandlers_) return;
   const AppAction toggle =
       _isSecondaryMenuExpanded ? AppAction::collapseMenu : AppAction::expandMenu;
-  _innerHandlers->setHandlers({{toggle, [this] { _toggleSecondaryMenuExpanded(); }}});
-  _innerHandlers->setEnabled(_isHubCurrentRoot());
+  innerHandlers_->setHandlers({{toggle, [this] { _toggleSecondaryMenuExpanded(); }}});
+  innerHandlers_->setEnabled(isHubCurrentRoot());
 }
 
 }  // namespace vv

@@ -22,13 +22,13 @@
 #include "app/controllers/settings/resources_menu_settings_controller.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/pages/pdf_viewer_visibility_scope.h"
-#include "app/pages/resources_hub/resources_hub_session_state.h"
-#include "base/future.h"
-#include "base/change_notifier.h"
 #include "app/pages/resources_hub/resources_hub_page_inputs.h"
+#include "app/pages/resources_hub/resources_hub_session_state.h"
 #include "app/theme/app_theme.h"
 #include "app/toolkit/app_action_handlers.h"
 #include "app/widgets/overflow_rail/overflow_navigation_rail.h"
+#include "base/change_notifier.h"
+#include "base/future.h"
 
 namespace vv {
 
@@ -54,7 +54,7 @@ struct ResourcesHubPageDependencies {
   TooltipTheme tooltipTheme;
   Scheduler* scheduler = nullptr;               // none: Scheduler::instance()
   ResourcesHubSessionState* session = nullptr;  // none: the process-wide one
-  WebViewCoverService* webViewCover = nullptr;  // none: the process-wide no-op one
+  WebViewCover* webViewCover = nullptr;  // none: the process-wide one
   // Opens the logs folder, true on success; none: the log service.
   std::function<Future<bool>()> openLogsFolder;
 
@@ -89,64 +89,69 @@ class ResourcesHubPage : public Gtk::Box, public ResourcesHubPageView {
   int effectiveSelectedSubDestinationIndex() const;
   bool isSecondaryMenuExpanded() const { return _isSecondaryMenuExpanded; }
 
-  OverflowNavigationRail& menu() { return *_rail; }
+  OverflowNavigationRail& menu() { return *rail_; }
   // The area the magnifying glass may cover.
-  Gtk::Stack& contentArea() { return _panels; }
-  Gtk::Widget& panel(int index) { return *_panelBoxes.at(index); }
+  Gtk::Stack& contentArea() { return panels_; }
+  Gtk::Widget& panel(int index) { return *panelStates_.at(index).box; }
   // Whether the panel of `index` is the active one (web, PDF and support panels).
   bool isPanelActive(int index) const;
   // The resources entry shown at rail position `position`.
-  int entryAtRailPosition(int position) const { return _railEntries.at(position); }
+  int entryAtRailPosition(int position) const { return railEntries_.at(position); }
   std::optional<int> railPositionOf(int index) const;
 
-  // `_focusSupportSecondaryMenuButton`: focuses the support entry of the menu when it is known.
-  bool focusSupportSecondaryMenuButton();
-
  private:
+  // Focuses the support entry of the menu when it is known and can take focus.
+  bool _focusSupportSecondaryMenuButton();
   void _selectSubDestination(int index);
   void _openLogsFolder();
   void _toggleSecondaryMenuExpanded();
-  void _onRailSelected(int position);
+  void onRailSelected(int position);
 
-  bool _showOpenLogsFolder() const;
-  bool _isHubCurrentRoot() const;
-  OverflowNavigationRailConfig _railConfig();
-  void _rebuildRail();
+  bool showOpenLogsFolder_() const;
+  bool isHubCurrentRoot() const;
+  OverflowNavigationRailConfig railConfig();
+  void rebuildRail();
   void _buildPanel(int index);
-  void _refreshPdfPanel(int index);
-  void _refreshActivePanels();
-  void _updateHandlers();
-  void _subscribeToDownloads();
-  PdfDownloadService* _serviceFor(int index) const;
+  void refreshPdfPanel(int index);
+  void refreshActivePanels();
+  void updateHandlers();
+  void subscribeToDownloads();
+  PdfDownloadService* serviceFor(int index) const;
 
-  ResourcesHubPageInputs _inputs;
-  ResourcesHubPageDependencies _deps;
-  ResourcesHubSessionState& _session;
+  ResourcesHubPageInputs inputs_;
+  ResourcesHubPageDependencies deps_;
+  ResourcesHubSessionState& session_;
   int _selectedSubDestinationIndex;
   bool _isSecondaryMenuExpanded;
-  Gtk::Widget* _supportFocusNode = nullptr;  // reported by the menu
+  Gtk::Widget* supportFocusNode_ = nullptr;  // reported by the menu
 
-  Gtk::Box _row;
-  OverflowNavigationRail* _rail = nullptr;  // managed by _row
-  Gtk::Separator _divider;
-  Gtk::Stack _panels;
-  std::array<Gtk::Box*, 10> _panelBoxes{};  // managed by _panels
-  std::array<std::optional<std::string>, 10> _pdfPanelPaths{};
-  std::array<std::unique_ptr<PdfViewerVisibilityScope>, 10> _pdfVisibility{};
-  std::array<std::unique_ptr<ValueNotifier<bool>>, 10> _panelActive{};
-  std::array<std::unique_ptr<ValueNotifier<int>>, 10> _panelGeneration{};
-  std::vector<int> _railEntries;
+  Gtk::Box row_;
+  OverflowNavigationRail* rail_ = nullptr;  // managed by row_
+  Gtk::Separator divider_;
+  Gtk::Stack panels_;
+  // What the hub keeps of each resources entry's panel.
+  struct Panel {
+    Gtk::Box* box = nullptr;  // managed by panels_
+    ValueNotifier<bool> active{false};
+    // A book's panel: the cached file it shows and whether the viewer is on screen.
+    std::optional<std::string> pdfPath;
+    std::unique_ptr<PdfViewerVisibilityScope> pdfVisibility;
+    // A web panel: the page generation, which a reload moves on.
+    std::unique_ptr<ValueNotifier<int>> generation;
+  };
+  std::array<Panel, 10> panelStates_;
+  std::vector<int> railEntries_;
 
-  AppActionHandlers _outerHandlers;                   // openLogsFolder, also while hidden
-  std::unique_ptr<AppActionHandlers> _innerHandlers;  // collapse and expand the menu
-  sigc::connection _settingsConnection;
-  sigc::connection _shortcutsConnection;
-  sigc::connection _activeRootConnection;
-  sigc::connection _handbookConnection;
-  sigc::connection _userManualConnection;
-  PdfDownloadService* _subscribedHandbook = nullptr;
-  PdfDownloadService* _subscribedUserManual = nullptr;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  AppActionHandlers outerHandlers_;                   // openLogsFolder, also while hidden
+  std::unique_ptr<AppActionHandlers> innerHandlers_;  // collapse and expand the menu
+  sigc::connection settingsConnection_;
+  sigc::connection shortcutsConnection_;
+  sigc::connection activeRootConnection_;
+  sigc::connection handbookConnection_;
+  sigc::connection userManualConnection_;
+  PdfDownloadService* subscribedHandbook_ = nullptr;
+  PdfDownloadService* subscribedUserManual_ = nullptr;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vv

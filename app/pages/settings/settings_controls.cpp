@@ -2,10 +2,10 @@
 
 #include <gtkmm/button.h>
 
-#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/gtk/system_brightness.h"
+#include "base/error_text.h"
 
 namespace vv {
 namespace {

@@ -5,28 +5,29 @@
 #include <string>
 #include <string_view>
 
+#include "base/enum_table.h"
+
 namespace vv {
 
 enum class SettingsGroup { general, pdfNavigation, webResources, resourcesMenu, keyboard };
 
-inline constexpr std::array<SettingsGroup, 5> kSettingsGroups = {
-    SettingsGroup::general, SettingsGroup::pdfNavigation, SettingsGroup::webResources,
-    SettingsGroup::resourcesMenu, SettingsGroup::keyboard};
+struct SettingsGroupRow {
+  SettingsGroup value;
+  std::string_view title;
+};
+
+inline constexpr std::array<SettingsGroupRow, 5> kSettingsGroupRows = {{
+    {SettingsGroup::general, "General"},
+    {SettingsGroup::pdfNavigation, "PDF Navigation"},
+    {SettingsGroup::webResources, "Web Resources"},
+    {SettingsGroup::resourcesMenu, "Resources Menu"},
+    {SettingsGroup::keyboard, "Keyboard"},
+}};
+
+inline constexpr auto kSettingsGroups = valuesOf(kSettingsGroupRows);
 
 constexpr std::string_view settingsGroupTitle(SettingsGroup group) {
-  switch (group) {
-    case SettingsGroup::general:
-      return "General";
-    case SettingsGroup::pdfNavigation:
-      return "PDF Navigation";
-    case SettingsGroup::webResources:
-      return "Web Resources";
-    case SettingsGroup::resourcesMenu:
-      return "Resources Menu";
-    case SettingsGroup::keyboard:
-      return "Keyboard";
-  }
-  return "General";
+  return rowOf(kSettingsGroupRows, group).title;
 }
 
 // "Reset <title> Settings": the tooltip of a group's reset button.

@@ -4,12 +4,12 @@
 #include <gtkmm/stylecontext.h>
 
 #include "app/navigation/app_destination.h"
-#include "base/error_text.h"
-#include "app/services/log/app_log_service.h"
 #include "app/pages/active_root_destination_scope.h"
+#include "app/services/log/app_log_service.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/text_theme.h"
 #include "app/toolkit/route_overlay.h"
+#include "base/error_text.h"
 
 namespace vv {
 namespace {

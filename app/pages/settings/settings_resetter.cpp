@@ -43,26 +43,26 @@ void resetFrom(const std::shared_ptr<ResetAllRun>& run) {
 }  // namespace
 
 std::array<ChangeNotifier*, 5> SettingsResetter::notifiers() const {
-  return {&_controllers.theme, &_controllers.pdfNavigation, &_controllers.webResources,
-          &_controllers.resourcesMenu, &_controllers.keyboardShortcuts};
+  return {&controllers_.theme, &controllers_.pdfNavigation, &controllers_.webResources,
+          &controllers_.resourcesMenu, &controllers_.keyboardShortcuts};
 }
 
 bool SettingsResetter::isAtFactoryDefaults(SettingsGroup group) const {
   switch (group) {
     case SettingsGroup::general:
-      return _controllers.theme.mode() == ThemeMode::system;
+      return controllers_.theme.mode() == ThemeMode::system;
     case SettingsGroup::pdfNavigation: {
-      const auto& pdf = _controllers.pdfNavigation;
+      const auto& pdf = controllers_.pdfNavigation;
       return pdf.defaultTab() == PdfNavigationTabId::tableOfContent &&
              pdf.defaultPageDistribution() == PdfPageDistribution::verticalSingle &&
              pdf.pageNumberOverlayVisible();
     }
     case SettingsGroup::webResources:
-      return !_controllers.webResources.playVideosInFullScreen();
+      return !controllers_.webResources.playVideosInFullScreen();
     case SettingsGroup::resourcesMenu:
-      return !_controllers.resourcesMenu.showOpenLogsFolder();
+      return !controllers_.resourcesMenu.showOpenLogsFolder();
     case SettingsGroup::keyboard:
-      return _controllers.keyboardShortcuts.isAtFactoryDefaults();
+      return controllers_.keyboardShortcuts.isAtFactoryDefaults();
   }
   return true;
 }
@@ -80,8 +80,8 @@ Future<SettingsResetter::UndoOperation> SettingsResetter::reset(SettingsGroup gr
   UndoOperation undo;
   switch (group) {
     case SettingsGroup::general: {
-      const ThemeMode mode = _controllers.theme.mode();
-      ThemeController& theme = _controllers.theme;
+      const ThemeMode mode = controllers_.theme.mode();
+      ThemeController& theme = controllers_.theme;
       undo = guardedUndo(atDefaults, [&theme, mode] {
         if (mode == ThemeMode::system) return readyUnit();
         return theme.setDarkMode(mode == ThemeMode::dark);
@@ -89,7 +89,7 @@ Future<SettingsResetter::UndoOperation> SettingsResetter::reset(SettingsGroup gr
       break;
     }
     case SettingsGroup::pdfNavigation: {
-      PdfNavigationSettingsController& pdf = _controllers.pdfNavigation;
+      PdfNavigationSettingsController& pdf = controllers_.pdfNavigation;
       const auto tab = pdf.defaultTab();
       const auto distribution = pdf.defaultPageDistribution();
       const bool overlay = pdf.pageNumberOverlayVisible();
@@ -99,19 +99,19 @@ Future<SettingsResetter::UndoOperation> SettingsResetter::reset(SettingsGroup gr
       break;
     }
     case SettingsGroup::webResources: {
-      WebResourcesSettingsController& web = _controllers.webResources;
+      WebResourcesSettingsController& web = controllers_.webResources;
       const bool value = web.playVideosInFullScreen();
       undo = guardedUndo(atDefaults, [&web, value] { return web.setPlayVideosInFullScreen(value); });
       break;
     }
     case SettingsGroup::resourcesMenu: {
-      ResourcesMenuSettingsController& menu = _controllers.resourcesMenu;
+      ResourcesMenuSettingsController& menu = controllers_.resourcesMenu;
       const bool value = menu.showOpenLogsFolder();
       undo = guardedUndo(atDefaults, [&menu, value] { return menu.setShowOpenLogsFolder(value); });
       break;
     }
     case SettingsGroup::keyboard: {
-      KeyboardShortcutsController& shortcuts = _controllers.keyboardShortcuts;
+      KeyboardShortcutsController& shortcuts = controllers_.keyboardShortcuts;
       const ShortcutOverrides overrides = shortcuts.overrides();
       undo = guardedUndo(atDefaults, [&shortcuts, overrides] {
         return shortcuts.restoreOverrides(overrides);
@@ -119,22 +119,22 @@ Future<SettingsResetter::UndoOperation> SettingsResetter::reset(SettingsGroup gr
       break;
     }
   }
-  return _resetGroup(group).chain(
+  return resetGroup(group).chain(
       [undo](const Unit&) { return Future<UndoOperation>::ready(undo); });
 }
 
-Future<Unit> SettingsResetter::_resetGroup(SettingsGroup group) const {
+Future<Unit> SettingsResetter::resetGroup(SettingsGroup group) const {
   switch (group) {
     case SettingsGroup::general:
-      return _controllers.theme.resetToFactoryDefaults();
+      return controllers_.theme.resetToFactoryDefaults();
     case SettingsGroup::pdfNavigation:
-      return _controllers.pdfNavigation.resetToFactoryDefaults();
+      return controllers_.pdfNavigation.resetToFactoryDefaults();
     case SettingsGroup::webResources:
-      return _controllers.webResources.resetToFactoryDefaults();
+      return controllers_.webResources.resetToFactoryDefaults();
     case SettingsGroup::resourcesMenu:
-      return _controllers.resourcesMenu.resetToFactoryDefaults();
+      return controllers_.resourcesMenu.resetToFactoryDefaults();
     case SettingsGroup::keyboard:
-      return _controllers.keyboardShortcuts.resetToFactoryDefaults();
+      return controllers_.keyboardShortcuts.resetToFactoryDefaults();
   }
   return readyUnit();
 }

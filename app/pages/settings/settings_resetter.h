@@ -12,8 +12,8 @@
 #include "app/controllers/settings/web_resources_settings_controller.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/pages/settings/settings_group.h"
-#include "base/future.h"
 #include "base/change_notifier.h"
+#include "base/future.h"
 
 namespace vv {
 
@@ -32,9 +32,9 @@ class SettingsResetter {
   // defaults (a change made after the reset wins); completes when the store has written.
   using UndoOperation = std::function<Future<Unit>()>;
 
-  explicit SettingsResetter(SettingsControllers controllers) : _controllers(controllers) {}
+  explicit SettingsResetter(SettingsControllers controllers) : controllers_(controllers) {}
 
-  const SettingsControllers& controllers() const { return _controllers; }
+  const SettingsControllers& controllers() const { return controllers_; }
   // The five controllers, for views that follow the defaults state.
   std::array<ChangeNotifier*, 5> notifiers() const;
 
@@ -49,9 +49,9 @@ class SettingsResetter {
   Future<Unit> resetAll() const;
 
  private:
-  Future<Unit> _resetGroup(SettingsGroup group) const;
+  Future<Unit> resetGroup(SettingsGroup group) const;
 
-  SettingsControllers _controllers;
+  SettingsControllers controllers_;
 };
 
 }  // namespace vv

@@ -5,11 +5,11 @@
 
 #include "app/pages/support/support_dialogs.h"
 #include "app/pages/support/support_page_style.h"
-#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/support_email/support_email_text.h"
 #include "app/theme/css/css_classes.h"
 #include "app/toolkit/route_overlay.h"
+#include "base/error_text.h"
 
 namespace vv {
 namespace {

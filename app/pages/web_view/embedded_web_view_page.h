@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/navigation/web_view_destination_navigation_state.h"
-#include "base/future.h"
 #include "app/widgets/download_status/max_width_bin.h"
+#include "base/future.h"
 #include "plugins/api/url_launcher.h"
 
 namespace vv {

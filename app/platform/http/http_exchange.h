@@ -9,9 +9,9 @@
 #include <mutex>
 #include <string>
 
-#include "base/future.h"
 #include "app/platform/http/http_error.h"
 #include "app/platform/http/http_types.h"
+#include "base/future.h"
 #include "base/scheduler.h"
 
 namespace vv {

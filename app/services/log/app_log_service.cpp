@@ -4,12 +4,12 @@
 #include <mutex>
 #include <vector>
 
-#include "base/error_text.h"
 #include "app/platform/serial_queue.h"
 #include "app/platform/stack_trace.h"
 #include "app/platform/toolkit_errors.h"
 #include "app/platform/uncaught_errors.h"
 #include "app/services/log/debug_print.h"
+#include "base/error_text.h"
 
 namespace vv {
 

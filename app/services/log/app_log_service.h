@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/future.h"
 #include "app/platform/directories.h"
 #include "app/platform/process_runner.h"
+#include "base/future.h"
 #include "base/scheduler.h"
 
 namespace vv {

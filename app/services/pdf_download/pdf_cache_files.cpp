@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 // A sidecar is one compact manifest, about 120 bytes of flat JSON; anything else is not ours.
-constexpr size_t kMaxSidecarBytes = 64 * 1024;
-constexpr int kMaxSidecarDepth = 16;
+constexpr size_t kMaxSidecarBytes = PdfDownloadManifest::kMaxJsonBytes;
+constexpr int kMaxSidecarDepth = PdfDownloadManifest::kMaxJsonDepth;
 }  // namespace
 
 std::string ensurePdfCacheDirectory(const std::string& supportDirectory) {

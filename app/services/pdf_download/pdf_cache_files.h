@@ -24,7 +24,7 @@ void writeManifestSidecar(const std::string& path, const PdfDownloadManifest& ma
 // Where a commit keeps the new manifest until the commit is complete: the sidecar's name with
 // ".pending". Written before the new PDF replaces the old one, renamed to the sidecar last, so
 // that after a crash the pending manifest tells whether the PDF in the cache is already the new
-// one (see PdfDownloadService::_readLocalCacheState).
+// one (see PdfCacheCommit::readLocalCopy).
 std::string pendingSidecarPath(const std::string& sidecarPath);
 
 // The file at `path` is what `manifest` describes: the manifest is well-formed, the file's length

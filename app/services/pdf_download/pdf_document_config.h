@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "app/models/pdf_document_type.h"
 #include "app/platform/http/download_host.h"
-#include "app/services/pdf_download/pdf_document_type.h"
 
 namespace vv {
 
@@ -16,6 +16,7 @@ struct PdfDocumentConfig {
   std::string pdfUrl;
   std::string manifestUrl;
   std::string title;
+  // The book's words, every one of them made from its names by the same sentences.
   std::string loadingText;
   std::string unavailableTitle;
   std::string loadFailedMessage;
@@ -23,6 +24,11 @@ struct PdfDocumentConfig {
   std::string checksumFailedMessage;
   std::string sizeMismatchMessage;
   std::string invalidPdfMessage;
+  std::string requestTimedOutMessage;
+  std::string downloadTimedOutMessage;
+  std::string saveFailedMessage;
+  std::string manifestRequestFailedMessage;
+  std::string manifestNotPersistedMessage;
 
   // The two books, served by the host at `hostBaseUrl` (no trailing slash).
   static PdfDocumentConfig handbook(const std::string& hostBaseUrl = downloadHostBaseUrl());

@@ -2,6 +2,7 @@
 // What the download host says about the current book: an opaque version, the SHA-256 of the PDF
 // bytes and their count. The committed manifest is kept in the preferences and as a sidecar file.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,10 @@ struct PdfDownloadManifest {
   // The largest book the program accepts. The books take a few tens of MB; a body is read up to
   // the manifest's size, so a larger size could only be a mistake or a way to fill the disk.
   static constexpr int64_t kMaxSize = int64_t{2} * 1024 * 1024 * 1024;  // 2 GiB
+  // A manifest is a few hundred bytes of flat JSON: reading stops past this many bytes, and
+  // deeper nesting is refused before parsing.
+  static constexpr size_t kMaxJsonBytes = 64 * 1024;
+  static constexpr int kMaxJsonDepth = 16;
 
   std::string version;
   std::string sha256;

@@ -1,84 +1,63 @@
-// PdfDownloadService: construction, the snapshot, the local cache check and the refresh with its
-// failure reporting. Requests are in pdf_download_requests.cpp, the download and the commit in
-// pdf_download_attempts.cpp.
-
 #include "app/services/pdf_download/pdf_download_service.h"
 
 #include <filesystem>
-#include <stdexcept>
 
-#include "app/platform/background.h"
-#include "app/platform/bounded_json.h"
-#include "app/platform/directories.h"
-#include "base/error_text.h"
-#include "app/platform/http/future_coroutine.h"
-#include "app/platform/uncaught_errors.h"
-#include "app/services/pdf_download/pdf_cache_files.h"
 #include "app/services/pdf_download/pdf_download_exception.h"
 #include "app/services/pdf_download/pdf_download_log.h"
+#include "base/error_text.h"
 
 namespace vv {
 
-namespace {
-// An unexpected error with what the service was doing when it happened.
-class ErrorWithContext : public std::runtime_error {
- public:
-  ErrorWithContext(const std::string& text, const std::string& context)
-      : std::runtime_error("Exception caught " + context + ": " + text) {}
-};
-}  // namespace
-
 PdfDownloadService::PdfDownloadService(PreferencesStore& preferences,
                                        PdfDocumentConfig documentConfig, Scheduler& scheduler)
-    : _config(std::move(documentConfig)), _preferences(preferences), _scheduler(scheduler) {
-  applicationSupportDirectoryProvider = [] {
-    return DirectoryProvider::system().applicationSupportDirectory();
-  };
-  temporaryFileFactory = temporaryDownloadPath;
-  downloadSinkFactory = [](const std::string& path) -> std::unique_ptr<PdfDownloadSink> {
-    return std::make_unique<FilePdfDownloadSink>(path);
-  };
-  preferenceStringWriter = [this](const std::string& key, const std::string& value) {
-    return _preferences.setString(key, value);
-  };
-  httpClientFactory = [this] {
-    return std::make_unique<HttpClient>(HttpClientOptions{}, _scheduler);
-  };
-  errorReporter = [](std::exception_ptr error, const std::string& context) {
-    reportUncaughtError(std::make_exception_ptr(ErrorWithContext(errorText(error), context)));
-  };
-  _manifestRequestOpener = [this](HttpRequest request, std::shared_ptr<HttpBodySink> sink) {
-    return _openOwnedRequest(std::move(request), std::move(sink));
-  };
-  _pdfRequestOpener = _manifestRequestOpener;
-}
+    : PdfDownloadService(preferences, std::move(documentConfig), scheduler, {}) {}
 
-PdfDownloadService::~PdfDownloadService() {
-  if (_activeRequest) _activeRequest->abort();
-}
+PdfDownloadService::PdfDownloadService(PreferencesStore& preferences,
+                                       PdfDocumentConfig documentConfig, Scheduler& scheduler,
+                                       PdfDownloadCollaborators collaborators)
+    : config_(std::move(documentConfig)),
+      collaborators_(collaborators.withDefaults(preferences, scheduler)),
+      connection_(collaborators_.httpClientFactory, collaborators_.networkTimeout),
+      cache_(config_, collaborators_, preferences, scheduler),
+      manifestFetch_(config_, connection_, collaborators_.networkTimeout, scheduler),
+      transfer_(config_, collaborators_, connection_, cache_, scheduler,
+                [this](int64_t receivedBytes) { publishProgress(receivedBytes); }) {}
 
-void PdfDownloadService::_publish(PdfDownloadSnapshot next) {
-  _snapshot = std::move(next);
+void PdfDownloadService::publish(const PdfDownloadSnapshotChanges& changes) {
+  _snapshot = _snapshot.copyWith(changes);
   notifyListeners();
+  cachedCopy_.setValue({_snapshot.hasCachedPdf, _snapshot.cachedFilePath,
+                        _snapshot.hasCachedPdf ? copyManifest_ : std::nullopt});
 }
 
-std::string PdfDownloadService::_supportDirectory() const {
-  return applicationSupportDirectoryProvider();
+void PdfDownloadService::publishCopy(const PdfDownloadSnapshotChanges& changes,
+                                      std::optional<PdfDownloadManifest> manifest) {
+  copyManifest_ = std::move(manifest);
+  publish(changes);
+}
+
+void PdfDownloadService::publishProgress(int64_t receivedBytes) {
+  // A new attempt starts counting from zero; an unchanged zero is not news.
+  if (receivedBytes == 0 && _snapshot.downloadedBytes == 0) return;
+  publish(PdfDownloadSnapshotChanges().setDownloadedBytes(receivedBytes));
 }
 
 Future<Unit> PdfDownloadService::initialize() {
-  auto cleaning = _removeStaleTemporaryFiles();
-  co_await cleaning;
-  auto reading = _readLocalCacheState();
-  const LocalCacheState local = co_await reading;
-  auto changes = PdfDownloadSnapshotChanges().setHasCachedPdf(local.hasCachedPdf).clearError();
-  if (local.cachedFilePath) {
-    changes.setCachedFilePath(*local.cachedFilePath);
-  } else {
-    changes.clearPath();
-  }
-  _publish(_snapshot.copyWith(changes));
-  co_return Unit{};
+  return attempt<Unit>([this] {
+    return cache_.removeStaleTemporaryFiles()
+        .chain([this](const Unit&) { return cache_.readLocalCopy(); })
+        .chain([this](const PdfLocalCopy& local) {
+          auto changes =
+              PdfDownloadSnapshotChanges().setHasCachedPdf(local.hasCachedPdf).clearError();
+          if (local.cachedFilePath) {
+            changes.setCachedFilePath(*local.cachedFilePath);
+          } else {
+            changes.clearPath();
+          }
+          publishCopy(changes, local.manifest);
+          return readyUnit();
+        });
+  });
 }
 
 Future<Unit> PdfDownloadService::refreshInBackground() {
@@ -90,152 +69,63 @@ Future<Unit> PdfDownloadService::refreshInBackground() {
   return refresh;
 }
 
-std::optional<PdfDownloadManifest> PdfDownloadService::_readPersistedManifest() const {
-  const auto text = _preferences.getString(_config.manifestPreferenceKey);
-  // Only a manifest's worth of text is worth parsing here, on the UI thread.
-  if (!text || text->size() > kMaxManifestBytes) return std::nullopt;
-  try {
-    const auto json = parseBoundedJson(*text, kMaxManifestDepth);
-    if (!json || !json->is_object()) return std::nullopt;
-    return PdfDownloadManifest::fromJson(*json);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-Future<Unit> PdfDownloadService::_removeStaleTemporaryFiles() {
-  std::string supportDirectory;
-  try {
-    supportDirectory = _supportDirectory();
-  } catch (...) {
-    return readyUnit();  // the cache check that follows reports it
-  }
-  const std::string pdfFileName = _config.pdfFileName;
-  Promise<Unit> done;
-  runInBackground(
-      [supportDirectory, pdfFileName] {
-        const std::string directory = (std::filesystem::path(supportDirectory) / "pdf").string();
-        for (const auto& name : removeStaleTemporaryFiles(directory, pdfFileName))
-          logPdfDownloadEvent("Removed stale temporary file " + name);
-      },
-      _scheduler)
-      .whenDone([done](const Future<Unit>&) { done.resolve(Unit{}); });
-  return done.future();
-}
-
-Future<PdfDownloadService::LocalCacheState> PdfDownloadService::_readLocalCacheState() {
-  const auto persisted = _readPersistedManifest();
-  const std::string supportDirectory = _supportDirectory();
-  const std::string pdfFileName = _config.pdfFileName;
-  const std::string manifestFileName = _config.manifestFileName;
-  auto checking = runInBackground(
-      [=]() -> LocalCacheState {
-        const std::filesystem::path directory = ensurePdfCacheDirectory(supportDirectory);
-        const std::string candidate = (directory / pdfFileName).string();
-        const std::string absolute = std::filesystem::absolute(candidate).string();
-        const std::string pending = pendingSidecarPath((directory / manifestFileName).string());
-        // A commit writes its pending manifest before the PDF is replaced: the PDF that matches it
-        // is the new one; otherwise the commit never got that far and the old files stand.
-        std::optional<PdfDownloadManifest> interrupted;
-        try {
-          interrupted = readManifestSidecar(pending);
-        } catch (const FileSystemException&) {
-        }
-        if (interrupted && fileMatchesManifest(candidate, *interrupted))
-          return {true, absolute, interrupted, /*commitInterrupted=*/true};
-        deleteFileQuietly(pending);
-
-        const auto sidecar = readManifestSidecar((directory / manifestFileName).string());
-        if (!persisted || !sidecar || *persisted != *sidecar) return {};
-        if (!fileMatchesManifest(candidate, *persisted)) return {};
-        return {true, absolute, persisted};
-      },
-      _scheduler);
-  LocalCacheState local = co_await checking;
-  if (!local.commitInterrupted) co_return local;
-
-  std::exception_ptr error;
-  try {
-    auto completing = _completeInterruptedCommit(*local.manifest, persisted);
-    co_await completing;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) {
-    logPdfDownloadError("completing an interrupted update failed: " + errorText(error));
-    co_return LocalCacheState{};  // downloaded and committed again
-  }
-  local.commitInterrupted = false;
-  co_return local;
-}
-
-Future<Unit> PdfDownloadService::_completeInterruptedCommit(
-    PdfDownloadManifest manifest, std::optional<PdfDownloadManifest> persisted) {
-  logPdfDownloadEvent("Completing the interrupted update of " + _config.pdfFileName);
-  if (persisted != manifest) {
-    auto persisting = _persistManifest(manifest);
-    co_await persisting;
-  }
-  const std::string sidecar =
-      (std::filesystem::path(_supportDirectory()) / "pdf" / _config.manifestFileName).string();
-  auto promoting =
-      runInBackground([sidecar] { renameFile(pendingSidecarPath(sidecar), sidecar); }, _scheduler);
-  co_await promoting;
-  co_return Unit{};
-}
-
-void PdfDownloadService::_observe(CommitStep step) const {
-  if (commitStepObserver) commitStepObserver(step);
-}
-
 Future<Unit> PdfDownloadService::_refresh() {
-  _publish(
-      _snapshot.copyWith(PdfDownloadSnapshotChanges().setIsCheckingForUpdates(true).clearError()));
-  std::exception_ptr error;
-  try {
-    auto fetching = _fetchRemoteManifest();
-    const PdfDownloadManifest remote = co_await fetching;
-    auto reading = _readLocalCacheState();
-    const LocalCacheState local = co_await reading;
-    if (local.hasCachedPdf && local.manifest == remote) {
-      _publish(_snapshot.copyWith(PdfDownloadSnapshotChanges()
-                                      .setHasCachedPdf(true)
-                                      .setCachedFilePath(*local.cachedFilePath)
-                                      .setIsCheckingForUpdates(false)
-                                      .setIsDownloading(false)
-                                      .clearError()));
-      co_return Unit{};
-    }
+  return attempt<Unit>([this] {
+    publish(PdfDownloadSnapshotChanges().setIsCheckingForUpdates(true).clearError());
+    auto updated = attempt<PdfDownloadManifest>([this] { return manifestFetch_.fetch(); })
+                       .chain([this](const PdfDownloadManifest& remote) {
+                         return cache_.readLocalCopy().chain(
+                             [this, remote](const PdfLocalCopy& local) {
+                               return bringUpToDate(remote, local);
+                             });
+                       });
+    return updated.chain([](const Unit&) { return readyUnit(); },
+                         [this](std::exception_ptr error) {
+                           _reportFailure(error);
+                           return readyUnit();
+                         });
+  });
+}
 
-    // An outdated but valid copy stays readable while the new one downloads.
-    auto downloadState = PdfDownloadSnapshotChanges()
-                             .setIsDownloading(true)
-                             .setHasCachedPdf(local.hasCachedPdf)
-                             .setDownloadedBytes(0)
-                             .setTotalBytes(remote.size);
-    if (local.cachedFilePath) {
-      downloadState.setCachedFilePath(*local.cachedFilePath);
-    } else {
-      downloadState.clearPath();
-    }
-    _publish(_snapshot.copyWith(downloadState));
-
-    auto downloading = _downloadAndCache(remote);
-    const std::string pdfPath = co_await downloading;
-    auto committing = _commit(remote, pdfPath);
-    co_await committing;
-    _publish(_snapshot.copyWith(PdfDownloadSnapshotChanges()
-                                    .setHasCachedPdf(true)
-                                    .setCachedFilePath(std::filesystem::absolute(pdfPath).string())
-                                    .setIsCheckingForUpdates(false)
-                                    .setIsDownloading(false)
-                                    .clearError()
-                                    .resetProgress()));
-  } catch (...) {
-    error = std::current_exception();
+Future<Unit> PdfDownloadService::bringUpToDate(const PdfDownloadManifest& remote,
+                                                const PdfLocalCopy& local) {
+  if (local.hasCachedPdf && local.manifest == remote) {
+    publishCopy(PdfDownloadSnapshotChanges()
+                     .setHasCachedPdf(true)
+                     .setCachedFilePath(*local.cachedFilePath)
+                     .setIsCheckingForUpdates(false)
+                     .setIsDownloading(false)
+                     .clearError(),
+                 local.manifest);
+    return readyUnit();
   }
-  if (error) _reportFailure(error);
-  co_return Unit{};
+
+  // An outdated but valid copy stays readable while the new one downloads.
+  auto downloadState = PdfDownloadSnapshotChanges()
+                           .setIsDownloading(true)
+                           .setHasCachedPdf(local.hasCachedPdf)
+                           .setDownloadedBytes(0)
+                           .setTotalBytes(remote.size);
+  if (local.cachedFilePath) {
+    downloadState.setCachedFilePath(*local.cachedFilePath);
+  } else {
+    downloadState.clearPath();
+  }
+  publishCopy(downloadState, local.manifest);
+
+  return transfer_.download(remote).chain([this, remote](const std::string& pdfPath) {
+    return cache_.commit(remote, pdfPath).chain([this, remote, pdfPath](const Unit&) {
+      publishCopy(PdfDownloadSnapshotChanges()
+                       .setHasCachedPdf(true)
+                       .setCachedFilePath(std::filesystem::absolute(pdfPath).string())
+                       .setIsCheckingForUpdates(false)
+                       .setIsDownloading(false)
+                       .clearError()
+                       .resetProgress(),
+                   remote);
+      return readyUnit();
+    });
+  });
 }
 
 void PdfDownloadService::_reportFailure(std::exception_ptr error) {
@@ -244,12 +134,16 @@ void PdfDownloadService::_reportFailure(std::exception_ptr error) {
                      .setIsDownloading(false)
                      .resetProgress();
   const std::string text = errorText(error);
+  const std::string context = "while refreshing " + config_.title + " PDF cache";
   try {
     std::rethrow_exception(error);
   } catch (const ManifestPersistenceException& e) {
+    // The new book and its manifests are gone, and the old book with them.
     logPdfDownloadError(e.message() + " " + errorText(e.cause()));
     changes.setErrorMessage(e.message()).setFailure(PdfDownloadFailure::storage);
     changes.setHasCachedPdf(false).clearPath();
+    publishCopy(changes, std::nullopt);
+    return;
   } catch (const PdfDownloadException& e) {
     logPdfDownloadError(e.message());
     changes.setErrorMessage(e.message()).setFailure(e.failure());
@@ -257,44 +151,42 @@ void PdfDownloadService::_reportFailure(std::exception_ptr error) {
     switch (e.kind()) {
       case HttpErrorKind::timeout:
         logPdfDownloadError("request timed out: " + text);
-        _abortActiveRequest();
-        changes.setErrorMessage(_config.title + " request timed out. Please retry.")
+        connection_.abort();
+        changes.setErrorMessage(config_.requestTimedOutMessage)
             .setFailure(PdfDownloadFailure::noConnection);
         break;
       case HttpErrorKind::socket:
       case HttpErrorKind::protocol:
         logRefusedRedirect(e);
         logPdfDownloadError("connection failed: " + text);
-        changes.setErrorMessage(_config.downloadFailedMessage)
+        changes.setErrorMessage(config_.downloadFailedMessage)
             .setFailure(PdfDownloadFailure::noConnection);
         break;
       case HttpErrorKind::tls:
         logPdfDownloadError("secure connection failed: " + text);
-        changes.setErrorMessage(_config.downloadFailedMessage)
+        changes.setErrorMessage(config_.downloadFailedMessage)
             .setFailure(PdfDownloadFailure::certificate);
         break;
       case HttpErrorKind::aborted:
       case HttpErrorKind::other:
         logPdfDownloadError(text);
-        errorReporter(error, "while refreshing " + _config.title + " PDF cache");
-        changes.setErrorMessage(_config.downloadFailedMessage)
+        collaborators_.errorReporter(error, context);
+        changes.setErrorMessage(config_.downloadFailedMessage)
             .setFailure(PdfDownloadFailure::unknown);
         break;
     }
   } catch (const FileSystemException&) {
     logPdfDownloadError("save failed: " + text);
-    changes.setErrorMessage(_config.title + " could not be saved locally. Please retry.")
-        .setFailure(PdfDownloadFailure::storage);
+    changes.setErrorMessage(config_.saveFailedMessage).setFailure(PdfDownloadFailure::storage);
   } catch (const std::filesystem::filesystem_error&) {
     logPdfDownloadError("save failed: " + text);
-    changes.setErrorMessage(_config.title + " could not be saved locally. Please retry.")
-        .setFailure(PdfDownloadFailure::storage);
+    changes.setErrorMessage(config_.saveFailedMessage).setFailure(PdfDownloadFailure::storage);
   } catch (...) {
     logPdfDownloadError(text);
-    errorReporter(error, "while refreshing " + _config.title + " PDF cache");
-    changes.setErrorMessage(_config.downloadFailedMessage).setFailure(PdfDownloadFailure::unknown);
+    collaborators_.errorReporter(error, context);
+    changes.setErrorMessage(config_.downloadFailedMessage).setFailure(PdfDownloadFailure::unknown);
   }
-  _publish(_snapshot.copyWith(changes));
+  publish(changes);
 }
 
 }  // namespace vv

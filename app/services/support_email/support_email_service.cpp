@@ -64,10 +64,10 @@ Future<SupportComposeResult> SupportEmailService::composeSupportEmail(
   request->summary = trimmedText(summary);
   request->description = trimmedText(description);
   request->subject = buildSupportSubject(type, request->summary);
-  return _continueWithMetadata(request);
+  return continueWithMetadata(request);
 }
 
-Future<SupportComposeResult> SupportEmailService::_continueWithMetadata(
+Future<SupportComposeResult> SupportEmailService::continueWithMetadata(
     std::shared_ptr<Request> r) {
   auto bodyWith = [this, r](const SupportMetadata* metadata) {
     return buildSupportBody(r->type, supportAddress, r->summary, r->description, r->includeLogs,
@@ -77,35 +77,35 @@ Future<SupportComposeResult> SupportEmailService::_continueWithMetadata(
       .chain(
           [this, r, bodyWith](const SupportMetadata& metadata) {
             r->body = bodyWith(&metadata);
-            return _continueWithArchive(r);
+            return continueWithArchive(r);
           },
           [this, r, bodyWith](std::exception_ptr error) {
             r->body = bodyWith(nullptr);
-            return _fallbackAfterLog(r, "SupportEmailService: metadata lookup failed (" +
+            return fallbackAfterLog(r, "SupportEmailService: metadata lookup failed (" +
                                             errorText(error) + "); showing fallback panel.");
           });
 }
 
-Future<SupportComposeResult> SupportEmailService::_continueWithArchive(std::shared_ptr<Request> r) {
-  if (!r->includeLogs) return _tryComposer(r);
+Future<SupportComposeResult> SupportEmailService::continueWithArchive(std::shared_ptr<Request> r) {
+  if (!r->includeLogs) return tryComposer(r);
   return attempt<std::optional<std::string>>([&] { return _createLogsArchiveIfAvailable(); })
       .chain(
           [this, r](const std::optional<std::string>& archive) {
             r->archivePath = archive;
-            return _tryComposer(r);
+            return tryComposer(r);
           },
           [this, r](std::exception_ptr error) {
-            return _fallbackAfterLog(r, "SupportEmailService: log archive creation failed (" +
+            return fallbackAfterLog(r, "SupportEmailService: log archive creation failed (" +
                                             errorText(error) + "); showing fallback panel.");
           });
 }
 
-Future<SupportComposeResult> SupportEmailService::_tryComposer(std::shared_ptr<Request> r) {
+Future<SupportComposeResult> SupportEmailService::tryComposer(std::shared_ptr<Request> r) {
   auto composerThenMailto = attempt<Result>([&]() -> Future<Result> {
-    if (!r->archivePath) return _tryMailto(r);
+    if (!r->archivePath) return tryMailto(r);
     return _canAttachFiles().chain(
         [this, r](const bool& canAttach) -> Future<Result> {
-          if (!canAttach) return _tryMailto(r);
+          if (!canAttach) return tryMailto(r);
           EmailMessage message{{supportAddress}, r->subject, r->body, {*r->archivePath}, false};
           return attempt<Unit>([&] { return emailComposerInvoker(message); })
               .chain(
@@ -116,7 +116,7 @@ Future<SupportComposeResult> SupportEmailService::_tryComposer(std::shared_ptr<R
                   [this, r](std::exception_ptr error) {
                     return _safeLog("SupportEmailService: launch with attachment failed (" +
                                     errorText(error) + "); using mailto instead.")
-                        .chain([this, r](const Unit&) { return _tryMailto(r); });
+                        .chain([this, r](const Unit&) { return tryMailto(r); });
                   });
         },
         [](std::exception_ptr error) { return Future<Result>::failed(error); });
@@ -124,14 +124,14 @@ Future<SupportComposeResult> SupportEmailService::_tryComposer(std::shared_ptr<R
   return composerThenMailto.chain(
       [](const Result& result) { return Future<Result>::ready(result); },
       [this, r](std::exception_ptr error) {
-        return _fallbackAfterLog(r, "SupportEmailService: composer/platform step failed (" +
+        return fallbackAfterLog(r, "SupportEmailService: composer/platform step failed (" +
                                         errorText(error) + "); showing fallback panel.");
       });
 }
 
-Future<SupportComposeResult> SupportEmailService::_tryMailto(std::shared_ptr<Request> r) {
+Future<SupportComposeResult> SupportEmailService::tryMailto(std::shared_ptr<Request> r) {
   auto notLaunched = [this, r]() {
-    return _fallbackAfterLog(
+    return fallbackAfterLog(
         r, std::string("SupportEmailService: mailto launch returned false for ") +
                supportPlatformText(platformResolver()) + "; showing fallback panel.");
   };
@@ -153,7 +153,7 @@ Future<SupportComposeResult> SupportEmailService::_tryMailto(std::shared_ptr<Req
           [](std::exception_ptr error) { return Future<Result>::failed(error); });
 }
 
-Future<SupportComposeResult> SupportEmailService::_fallbackAfterLog(std::shared_ptr<Request> r,
+Future<SupportComposeResult> SupportEmailService::fallbackAfterLog(std::shared_ptr<Request> r,
                                                                     const std::string& message) {
   return _safeLog(message).chain([r](const Unit&) {
     return Future<Result>::ready(r->result(SupportComposeStatus::fallback));

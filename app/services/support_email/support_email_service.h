@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "base/future.h"
 #include "app/platform/email_composer.h"
 #include "app/platform/process_runner.h"
 #include "app/services/support_email/support_request.h"
+#include "base/future.h"
 #include "plugins/api/url_launcher.h"
 
 namespace vv {
@@ -57,7 +57,7 @@ class SupportEmailService {
   Future<Unit> deleteStaleLogsArchives();
   // The archive folder made in this run, if any.
   const std::optional<std::string>& currentArchiveDirectory() const {
-    return _archiveDirectoryPath;
+    return archiveDirectoryPath_;
   }
 
   SupportEmailService();
@@ -68,11 +68,11 @@ class SupportEmailService {
   struct Request;
   // Logs through the error logger and waits for it; never fails.
   Future<Unit> _safeLog(const std::string& message);
-  Future<SupportComposeResult> _continueWithMetadata(std::shared_ptr<Request> request);
-  Future<SupportComposeResult> _continueWithArchive(std::shared_ptr<Request> request);
-  Future<SupportComposeResult> _tryComposer(std::shared_ptr<Request> request);
-  Future<SupportComposeResult> _tryMailto(std::shared_ptr<Request> request);
-  Future<SupportComposeResult> _fallbackAfterLog(std::shared_ptr<Request> request,
+  Future<SupportComposeResult> continueWithMetadata(std::shared_ptr<Request> request);
+  Future<SupportComposeResult> continueWithArchive(std::shared_ptr<Request> request);
+  Future<SupportComposeResult> tryComposer(std::shared_ptr<Request> request);
+  Future<SupportComposeResult> tryMailto(std::shared_ptr<Request> request);
+  Future<SupportComposeResult> fallbackAfterLog(std::shared_ptr<Request> request,
                                                  const std::string& message);
   Future<bool> _canAttachFiles();
   // The archive's path, none when there is nothing to pack.
@@ -80,9 +80,9 @@ class SupportEmailService {
   // Reuses this run's folder while it exists, else makes a new private one.
   Future<std::string> _archiveDirectory(bool reuseCurrent);
 
-  std::optional<std::string> _archiveDirectoryPath;
+  std::optional<std::string> archiveDirectoryPath_;
   // Every deletion started so far; done when they all are.
-  Future<Unit> _archiveDeletions = readyUnit();
+  Future<Unit> archiveDeletions_ = readyUnit();
 };
 
 }  // namespace vv

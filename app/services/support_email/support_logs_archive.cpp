@@ -95,7 +95,7 @@ Future<std::optional<std::string>> SupportEmailService::_createLogsArchiveIfAvai
     bool currentExists = false;
   };
   const auto logsDirectory = logsDirectoryProvider();
-  const auto current = _archiveDirectoryPath;
+  const auto current = archiveDirectoryPath_;
   auto found = runInBackground([logsDirectory, current] {
     Found f{existingLogFiles(logsDirectory), false};
     std::error_code ec;
@@ -112,8 +112,8 @@ Future<std::optional<std::string>> SupportEmailService::_createLogsArchiveIfAvai
 }
 
 Future<std::string> SupportEmailService::_archiveDirectory(bool reuseCurrent) {
-  if (reuseCurrent && _archiveDirectoryPath)
-    return Future<std::string>::ready(*_archiveDirectoryPath);
+  if (reuseCurrent && archiveDirectoryPath_)
+    return Future<std::string>::ready(*archiveDirectoryPath_);
   const std::string parent = temporaryDirectoryProvider();
   return runInBackground([parent] { return makeTemporaryDirectory(parent); })
       .chain([this](const std::string& directory) {
@@ -134,7 +134,7 @@ Future<std::string> SupportEmailService::_archiveDirectory(bool reuseCurrent) {
                   if (result.exitCode != 0)
                     return removeAndFail(std::make_exception_ptr(FileSystemError(
                         "Cannot make the folder private: " + result.standardError, directory)));
-                  _archiveDirectoryPath = directory;
+                  archiveDirectoryPath_ = directory;
                   return Future<std::string>::ready(directory);
                 },
                 removeAndFail);
@@ -144,9 +144,9 @@ Future<std::string> SupportEmailService::_archiveDirectory(bool reuseCurrent) {
 Future<Unit> SupportEmailService::deleteLogsArchive() {
   // Closing the window starts the deletion and the exit hook asks right after: it must find the
   // deletion under way and wait for it, or the process may end with the private logs still there.
-  if (!_archiveDirectoryPath) return _archiveDeletions;
-  const std::string directory = *_archiveDirectoryPath;
-  _archiveDirectoryPath.reset();
+  if (!archiveDirectoryPath_) return archiveDeletions_;
+  const std::string directory = *archiveDirectoryPath_;
+  archiveDirectoryPath_.reset();
   auto deletion = runInBackground([directory] {
                     if (fs::exists(directory)) fs::remove_all(directory);
                   })
@@ -155,7 +155,7 @@ Future<Unit> SupportEmailService::deleteLogsArchive() {
                                return _safeLog("SupportEmailService: log archive cleanup failed (" +
                                                errorText(error) + ").");
                              });
-  _archiveDeletions = whenAll(std::vector<Future<Unit>>{_archiveDeletions, deletion});
+  archiveDeletions_ = whenAll(std::vector<Future<Unit>>{archiveDeletions_, deletion});
   return deletion;
 }
 
@@ -178,7 +178,7 @@ Future<Unit> SupportEmailService::deleteStaleLogsArchives() {
   } catch (...) {
     listingProblem = errorText(std::current_exception());
   }
-  const auto current = _archiveDirectoryPath;
+  const auto current = archiveDirectoryPath_;
 
   auto work = runInBackground([=]() {
     Problems problems{legacyProblem, listingProblem};

@@ -6,14 +6,13 @@
 #include "app/models/preference_keys.h"
 #include "app/platform/background.h"
 #include "app/platform/bounded_json.h"
-#include "base/error_text.h"
 #include "app/platform/http/download_host.h"
 #include "app/platform/http/format_exception.h"
-#include "app/platform/http/future_coroutine.h"
 #include "app/platform/http/http_client.h"
 #include "app/platform/http/ok_status_gate.h"
 #include "app/platform/http/utf8.h"
 #include "app/services/log/debug_print.h"
+#include "base/error_text.h"
 
 namespace vv {
 
@@ -43,39 +42,39 @@ AppRelease parseReleaseRecord(const std::string& body) {
 UpdateCheckService::UpdateCheckService(PreferencesStore& preferences, ReleaseFetch fetch,
                                        PackageInfoLoader packageInfoLoader,
                                        std::string releaseAddress, Scheduler& scheduler)
-    : _preferences(preferences),
-      _fetch(std::move(fetch)),
-      _packageInfoLoader(std::move(packageInfoLoader)),
-      _releaseAddress(std::move(releaseAddress)),
-      _scheduler(scheduler) {
-  if (!_fetch) {
-    _fetch = [this](const std::string& address) { return _defaultFetch(address, {}, &_scheduler); };
+    : preferences_(preferences),
+      fetch_(std::move(fetch)),
+      packageInfoLoader_(std::move(packageInfoLoader)),
+      releaseAddress_(std::move(releaseAddress)),
+      scheduler_(scheduler) {
+  if (!fetch_) {
+    fetch_ = [this](const std::string& address) { return _defaultFetch(address, {}, &scheduler_); };
   }
-  if (!_packageInfoLoader) {
-    _packageInfoLoader = [] { return Future<PackageInfo>::ready(PackageInfo::current()); };
+  if (!packageInfoLoader_) {
+    packageInfoLoader_ = [] { return Future<PackageInfo>::ready(PackageInfo::current()); };
   }
-  if (_releaseAddress.empty()) _releaseAddress = downloadHostBaseUrl() + "/latest.json";
+  if (releaseAddress_.empty()) releaseAddress_ = downloadHostBaseUrl() + "/latest.json";
 }
 
 bool UpdateCheckService::isSkipped(const AppRelease& release) const {
-  return _preferences.getString(PreferenceKeys::updateCheckSkippedRelease) == release.label();
+  return preferences_.getString(PreferenceKeys::updateCheckSkippedRelease) == release.label();
 }
 
 Future<Unit> UpdateCheckService::skip(const AppRelease& release) {
-  return _preferences.setString(PreferenceKeys::updateCheckSkippedRelease, release.label());
+  return preferences_.setString(PreferenceKeys::updateCheckSkippedRelease, release.label());
 }
 
-Future<std::string> UpdateCheckService::_fetchWithTimeout() {
+Future<std::string> UpdateCheckService::fetchWithTimeout() {
   Promise<std::string> promise;
-  auto timer = std::make_shared<TimerHandle>(_scheduler.postDelayed(fetchTimeout, [promise, this] {
+  auto timer = std::make_shared<TimerHandle>(scheduler_.postDelayed(fetchTimeout, [promise, this] {
     promise.reject(std::make_exception_ptr(
         HttpException(HttpErrorKind::timeout,
                       "No release record within " + std::to_string(fetchTimeout.count()) + " ms",
-                      _releaseAddress, HttpTimeoutPhase::total)));
+                      releaseAddress_, HttpTimeoutPhase::total)));
   }));
   Future<std::string> fetching;
   try {
-    fetching = _fetch(_releaseAddress);
+    fetching = fetch_(releaseAddress_);
   } catch (...) {
     fetching = Future<std::string>::failed(std::current_exception());
   }
@@ -91,66 +90,64 @@ Future<std::string> UpdateCheckService::_fetchWithTimeout() {
 }
 
 Future<std::optional<AppRelease>> UpdateCheckService::findNewerRelease() {
-  std::optional<AppRelease> newer;
-  std::exception_ptr error;
-  try {
-    auto loading = _packageInfoLoader();
-    const PackageInfo running = co_await loading;
-    const int64_t runningBuild = parseBuildNumber(running.buildNumber);
+  using Answer = std::optional<AppRelease>;
+  auto checked = attempt<PackageInfo>([this] { return packageInfoLoader_(); })
+                     .chain([this](const PackageInfo& running) {
+                       return fetchWithTimeout()
+                           .chain([this](const std::string& body) {
+                             return runInBackground([body] { return parseReleaseRecord(body); },
+                                                    scheduler_);
+                           })
+                           .chain([this, running](const AppRelease& release) {
+                             return Future<Answer>::ready(releaseIfNewer(release, running));
+                           });
+                     });
+  return checked.chain([](const Answer& newer) { return Future<Answer>::ready(newer); },
+                       [](std::exception_ptr error) {
+                         printUpdateCheck("check failed: " + errorText(error));
+                         return Future<Answer>::ready(std::nullopt);
+                       });
+}
 
-    auto fetching = _fetchWithTimeout();
-    const std::string body = co_await fetching;
-    auto parsing = runInBackground([body] { return parseReleaseRecord(body); }, _scheduler);
-    const AppRelease release = co_await parsing;
-
-    if (release.isNewerThan(running.version, runningBuild)) {
-      printUpdateCheck(release.label() + " is available" +
-                       (isSkipped(release) ? ", skipped by the user" : "") + ".");
-      newer = release;
-    } else {
-      printUpdateCheck(running.version + " (" + std::to_string(runningBuild) +
-                       ") is up to date (latest: " + release.label() + ").");
-    }
-  } catch (...) {
-    error = std::current_exception();
+std::optional<AppRelease> UpdateCheckService::releaseIfNewer(const AppRelease& release,
+                                                     const PackageInfo& running) const {
+  const int64_t runningBuild = parseBuildNumber(running.buildNumber);
+  if (release.isNewerThan(running.version, runningBuild)) {
+    printUpdateCheck(release.label() + " is available" +
+                     (isSkipped(release) ? ", skipped by the user" : "") + ".");
+    return release;
   }
-  if (error) printUpdateCheck("check failed: " + errorText(error));
-  co_return newer;
+  printUpdateCheck(running.version + " (" + std::to_string(runningBuild) +
+                   ") is up to date (latest: " + release.label() + ").");
+  return std::nullopt;
 }
 
 Future<std::string> UpdateCheckService::_defaultFetch(std::string address,
                                                       HttpClientOptions options,
                                                       Scheduler* scheduler) {
-  options.connectionTimeout = kNetworkTimeout;
-  auto client =
-      std::make_shared<HttpClient>(options, scheduler ? *scheduler : Scheduler::instance());
-  auto body = std::make_shared<Utf8BodySink>();
-  HttpRequest request;
-  request.url = address;
-  request.headers = {{"accept", "application/json"}};
-  request.maxBodyBytes = kMaxRecordBytes;
-  // The caller bounds the whole fetch; this only keeps an abandoned transfer from lingering.
-  request.totalTimeout = kNetworkTimeout;
-  auto exchange = client->send(request, std::make_shared<OkStatusGate>(body));
-
-  std::string text;
-  std::exception_ptr error;
-  try {
-    auto response = exchange->response();
-    const HttpResponseHead head = co_await response;
-    if (head.status != 200) {
-      throw HttpException(HttpErrorKind::protocol, "status " + std::to_string(head.status),
-                          address);
-    }
-    auto completion = exchange->completion();
-    co_await completion;
-    text = body->body();
-  } catch (...) {
-    error = std::current_exception();
-  }
-  client->close(/*force=*/true);
-  if (error) std::rethrow_exception(error);
-  co_return text;
+  return attempt<std::string>([&] {
+    options.connectionTimeout = kNetworkTimeout;
+    auto client =
+        std::make_shared<HttpClient>(options, scheduler ? *scheduler : Scheduler::instance());
+    auto body = std::make_shared<Utf8BodySink>();
+    HttpRequest request;
+    request.url = address;
+    request.headers = {{"accept", "application/json"}};
+    request.maxBodyBytes = kMaxRecordBytes;
+    // The caller bounds the whole fetch; this only keeps an abandoned transfer from lingering.
+    request.totalTimeout = kNetworkTimeout;
+    auto exchange = client->send(request, std::make_shared<OkStatusGate>(body));
+    return exchange->response()
+        .chain([exchange, address](const HttpResponseHead& head) {
+          if (head.status != 200) {
+            throw HttpException(HttpErrorKind::protocol, "status " + std::to_string(head.status),
+                                address);
+          }
+          return exchange->completion();
+        })
+        .chain([body](const Unit&) { return Future<std::string>::ready(body->body()); })
+        .finally([client] { client->close(/*force=*/true); });
+  });
 }
 
 }  // namespace vv

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "base/future.h"
 #include "app/platform/http/http_types.h"
 #include "app/platform/package_info.h"
 #include "app/platform/preferences_store.h"
-#include "base/scheduler.h"
 #include "app/services/update_check/app_release.h"
+#include "base/future.h"
+#include "base/scheduler.h"
 
 namespace vv {
 
@@ -40,7 +40,7 @@ class UpdateCheckService {
   // Remembers `release` as skipped, replacing any earlier one.
   Future<Unit> skip(const AppRelease& release);
 
-  const std::string& releaseAddress() const { return _releaseAddress; }
+  const std::string& releaseAddress() const { return releaseAddress_; }
 
   // The whole fetch must finish within this time.
   std::chrono::milliseconds fetchTimeout{15000};
@@ -58,13 +58,15 @@ class UpdateCheckService {
                                            Scheduler* scheduler = nullptr);
 
  private:
-  Future<std::string> _fetchWithTimeout();
+  Future<std::string> fetchWithTimeout();
+  // The release when it is newer than `running`, with the line that says which it is.
+  std::optional<AppRelease> releaseIfNewer(const AppRelease& release, const PackageInfo& running) const;
 
-  PreferencesStore& _preferences;
-  ReleaseFetch _fetch;
-  PackageInfoLoader _packageInfoLoader;
-  std::string _releaseAddress;
-  Scheduler& _scheduler;
+  PreferencesStore& preferences_;
+  ReleaseFetch fetch_;
+  PackageInfoLoader packageInfoLoader_;
+  std::string releaseAddress_;
+  Scheduler& scheduler_;
 };
 
 }  // namespace vv

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
+#include "app/services/log/app_log_service.h"
 #include "base/error_text.h"
 #include "base/scheduler.h"
-#include "app/services/log/app_log_service.h"
 
 namespace vv {
 

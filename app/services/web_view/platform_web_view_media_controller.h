@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "base/future.h"
 #include "app/services/web_view/web_view_controller.h"
 #include "app/services/web_view/web_view_native_channel.h"
+#include "base/future.h"
 
 namespace vv {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "base/future.h"
 #include "app/services/web_view/web_view_controller.h"
 #include "app/services/web_view/web_view_native_channel.h"
+#include "base/future.h"
 
 namespace vv {
 

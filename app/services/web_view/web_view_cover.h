@@ -32,10 +32,11 @@ class WebViewCover {
   explicit WebViewCover(std::unique_ptr<WebViewNativeChannel> channel =
                             std::make_unique<WebViewNativeChannel>(kChannelName),
                         bool webViewsExist = canBuildEmbeddedWebViewController());
+  virtual ~WebViewCover() = default;
 
   // Begins a cover; the web views stay hidden until every returned callback has run. Running a
   // callback twice counts once.
-  std::function<void()> cover();
+  virtual std::function<void()> cover();
   int activeCovers() const { return *active_; }
   PopupRouteObserver& navigatorObserver() { return observer_; }
 

@@ -1,8 +1,8 @@
 #include "app/services/window_state/window_state_service.h"
 
-#include "base/error_text.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/window_state/window_bounds_validation.h"
+#include "base/error_text.h"
 
 namespace vv {
 

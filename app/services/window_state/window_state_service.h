@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 
-#include "base/future.h"
 #include "app/platform/preferences_store.h"
-#include "base/scheduler.h"
 #include "app/services/window_state/window_state_adapters.h"
+#include "base/future.h"
 #include "base/geometry.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

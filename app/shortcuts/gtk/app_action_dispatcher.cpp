@@ -2,9 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include "app/platform/gtk/widget_scope.h"
 #include "app/shortcuts/gtk/gdk_key_ids.h"
 #include "app/shortcuts/reserved_for_text.h"
-#include "app/platform/gtk/widget_scope.h"
 
 namespace vv {
 namespace {

@@ -14,9 +14,9 @@
 #include <gtkmm/window.h>
 #include <sigc++/sigc++.h>
 
-#include "app/shortcuts/shortcut_lookup.h"
 #include "app/shortcuts/app_action_dispatcher_state.h"
 #include "app/shortcuts/key_repeat_tracker.h"
+#include "app/shortcuts/shortcut_lookup.h"
 
 namespace vv {
 

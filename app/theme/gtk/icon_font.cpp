@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "app/platform/installed_files.h"
 #include "app/services/log/app_log_service.h"
 
 namespace vv {
@@ -42,13 +43,6 @@ std::optional<std::string> familyOfFile(const std::string& path) {
   return family;
 }
 
-std::optional<fs::path> executableDirectory() {
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error) return std::nullopt;
-  return exe.parent_path();
-}
-
 }  // namespace
 
 std::optional<std::string> registerIconFont(const std::string& path) {
@@ -79,22 +73,7 @@ std::optional<std::string> registerIconFont(const std::string& path) {
 }
 
 std::optional<std::string> findIconFontFile() {
-  std::vector<fs::path> candidates;
-  if (const char* dir = g_getenv("VELVARINE_FONT_DIR")) candidates.emplace_back(dir);
-  if (auto exeDir = executableDirectory()) {
-    candidates.push_back(*exeDir / "share/velvarine/fonts");
-    candidates.push_back(*exeDir / "../share/velvarine/fonts");
-  }
-  candidates.push_back(fs::path(g_get_user_data_dir()) / "velvarine/fonts");
-  for (const gchar* const* dir = g_get_system_data_dirs(); dir && *dir; ++dir) {
-    candidates.push_back(fs::path(*dir) / "velvarine/fonts");
-  }
-  for (const fs::path& dir : candidates) {
-    std::error_code error;
-    const fs::path file = dir / kIconFontFileName;
-    if (fs::is_regular_file(file, error)) return file.lexically_normal().string();
-  }
-  return std::nullopt;
+  return findInstalledFile("fonts", kIconFontFileName, "VELVARINE_FONT_DIR");
 }
 
 bool ensureIconFontRegistered() {

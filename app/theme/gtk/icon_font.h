@@ -15,8 +15,7 @@ inline constexpr const char* kIconFontFileName = "MaterialSymbolsOutlined.ttf";
 // loaded (the failure is logged). Registering the same file again returns its family.
 std::optional<std::string> registerIconFont(const std::string& path);
 
-// The installed font file: VELVARINE_FONT_DIR, then share/velvarine/fonts beside or above the
-// executable (build tree and installed layout), then the XDG data directories.
+// The installed font file (share/velvarine/fonts); VELVARINE_FONT_DIR overrides the place.
 std::optional<std::string> findIconFontFile();
 
 // Finds and registers the font once per process; true when icons can be drawn.

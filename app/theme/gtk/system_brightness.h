@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "base/future.h"
 #include "app/theme/brightness.h"
+#include "base/future.h"
 
 namespace vv {
 

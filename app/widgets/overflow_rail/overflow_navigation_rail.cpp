@@ -320,9 +320,8 @@ void OverflowNavigationRail::openMenu() {
   options.name = "overflow-navigation-rail-menu";
 
   if (auto release = std::exchange(releaseCover_, nullptr)) release();
-  WebViewCoverService& covers =
-      config_.webViewCover ? *config_.webViewCover : WebViewCoverService::instance();
-  releaseCover_ = covers.obtainCover();
+  WebViewCover& covers = config_.webViewCover ? *config_.webViewCover : WebViewCover::instance();
+  releaseCover_ = covers.cover();
   menu_ = menu;
   menuRoute_ = overlay->push(*menu, options);
   menuClosed_ = menuRoute_->signalClosed().connect([this, alive] {

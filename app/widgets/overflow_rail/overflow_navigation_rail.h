@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "base/scheduler.h"
+#include "app/services/web_view/web_view_cover.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/overflow_rail/overflow_navigation_rail_destination.h"
 #include "app/widgets/overflow_rail/rail_entry.h"
 #include "app/widgets/overflow_rail/rail_layout.h"
-#include "app/widgets/overflow_rail/web_view_cover.h"
+#include "base/scheduler.h"
 
 namespace vv {
 
@@ -45,7 +45,7 @@ struct OverflowNavigationRailConfig {
   std::string toggleKey;  // the toggle's widget name
   TooltipTheme tooltipTheme;
   // Covers embedded web views while the menu is open.
-  WebViewCoverService* webViewCover = nullptr;  // none: the process-wide no-op service
+  WebViewCover* webViewCover = nullptr;  // none: the process-wide one
   Scheduler* scheduler = nullptr;               // none: Scheduler::instance()
 };
 

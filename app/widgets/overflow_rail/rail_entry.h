@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "base/scheduler.h"
 #include "app/theme/app_theme.h"
 #include "app/toolkit/auto_dismiss_tooltip.h"
 #include "app/widgets/overflow_rail/rail_layout.h"
+#include "base/scheduler.h"
 
 namespace vv {
 

@@ -5,34 +5,34 @@ namespace vv {
 HandbookPageIndicatorOverlay::HandbookPageIndicatorOverlay(
     PdfNavigationSettingsController& settings, PdfViewerController& controller,
     PageSettledNotifier& pageSettled)
-    : _settings(settings), _controller(&controller), _pageSettled(&pageSettled) {
-  _settingsConnection = _settings.addListener([this] { rebuild(); });
+    : settings_(settings), _controller(&controller), pageSettled_(&pageSettled) {
+  settingsConnection_ = settings_.addListener([this] { rebuild(); });
   rebuild();
 }
 
 HandbookPageIndicatorOverlay::~HandbookPageIndicatorOverlay() {
-  _settingsConnection.disconnect();
+  settingsConnection_.disconnect();
   // Taken out while this container is still whole: it would otherwise leave half-destroyed.
-  if (_indicator) remove();
+  if (indicator_) remove();
 }
 
 void HandbookPageIndicatorOverlay::setController(PdfViewerController& controller,
                                                  PageSettledNotifier& pageSettled) {
   _controller = &controller;
-  _pageSettled = &pageSettled;
-  if (_indicator) _indicator->setController(controller, pageSettled);
+  pageSettled_ = &pageSettled;
+  if (indicator_) indicator_->setController(controller, pageSettled);
 }
 
 void HandbookPageIndicatorOverlay::rebuild() {
-  const bool wanted = _settings.pageNumberOverlayVisible();
-  if (wanted == (_indicator != nullptr)) return;
+  const bool wanted = settings_.pageNumberOverlayVisible();
+  if (wanted == (indicator_ != nullptr)) return;
   if (wanted) {
-    _indicator = std::make_unique<PdfPageIndicatorOverlay>(*_controller, *_pageSettled);
-    add(*_indicator);
-    _indicator->show();
+    indicator_ = std::make_unique<PdfPageIndicatorOverlay>(*_controller, *pageSettled_);
+    add(*indicator_);
+    indicator_->show();
   } else {
     remove();
-    _indicator.reset();
+    indicator_.reset();
   }
 }
 

@@ -20,16 +20,16 @@ class HandbookPageIndicatorOverlay : public Gtk::Bin {
 
   void setController(PdfViewerController& controller, PageSettledNotifier& pageSettled);
   // The indicator while the setting is on, else null.
-  PdfPageIndicatorOverlay* indicator() const { return _indicator.get(); }
+  PdfPageIndicatorOverlay* indicator() const { return indicator_.get(); }
 
  private:
   void rebuild();
 
-  PdfNavigationSettingsController& _settings;
+  PdfNavigationSettingsController& settings_;
   PdfViewerController* _controller;
-  PageSettledNotifier* _pageSettled;
-  sigc::connection _settingsConnection;
-  std::unique_ptr<PdfPageIndicatorOverlay> _indicator;
+  PageSettledNotifier* pageSettled_;
+  sigc::connection settingsConnection_;
+  std::unique_ptr<PdfPageIndicatorOverlay> indicator_;
 };
 
 }  // namespace vv

@@ -20,7 +20,7 @@ void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& r, do
 
 PdfPageIndicatorOverlay::PdfPageIndicatorOverlay(PdfViewerController& controller,
                                                  PageSettledNotifier& pageSettled)
-    : _controller(&controller), _pageSettled(&pageSettled) {
+    : _controller(&controller), pageSettled_(&pageSettled) {
   // Drawn into its parent's window: a window of its own would catch the pointer.
   set_has_window(false);
   set_can_focus(false);
@@ -28,35 +28,35 @@ PdfPageIndicatorOverlay::PdfPageIndicatorOverlay(PdfViewerController& controller
 }
 
 PdfPageIndicatorOverlay::~PdfPageIndicatorOverlay() {
-  _controllerConnection.disconnect();
-  _settledConnection.disconnect();
+  controllerConnection_.disconnect();
+  settledConnection_.disconnect();
 }
 
 void PdfPageIndicatorOverlay::setController(PdfViewerController& controller,
                                             PageSettledNotifier& pageSettled) {
-  if (&controller == _controller && &pageSettled == _pageSettled) return;
+  if (&controller == _controller && &pageSettled == pageSettled_) return;
   _controller = &controller;
-  _pageSettled = &pageSettled;
+  pageSettled_ = &pageSettled;
   listen();
 }
 
 void PdfPageIndicatorOverlay::listen() {
-  _controllerConnection.disconnect();
-  _settledConnection.disconnect();
-  _controllerConnection = _controller->addListener([this] { _handleControllerChanged(); });
-  _settledConnection = _pageSettled->addListener([this] { _handleControllerChanged(); });
+  controllerConnection_.disconnect();
+  settledConnection_.disconnect();
+  controllerConnection_ = _controller->addListener([this] { _handleControllerChanged(); });
+  settledConnection_ = pageSettled_->addListener([this] { _handleControllerChanged(); });
   _handleControllerChanged();
 }
 
 void PdfPageIndicatorOverlay::_handleControllerChanged() {
   auto text = pdfPageIndicatorText(*_controller);
-  if (text == _text) return;
-  _text = std::move(text);
+  if (text == text_) return;
+  text_ = std::move(text);
   queue_draw();
 }
 
 Glib::RefPtr<Pango::Layout> PdfPageIndicatorOverlay::textLayout() {
-  auto layout = create_pango_layout(*_text);
+  auto layout = create_pango_layout(*text_);
   Pango::FontDescription font = get_style_context()->get_font();
   font.set_absolute_size(PageIndicatorStyle::kFontSize * PANGO_SCALE);
   layout->set_font_description(font);
@@ -64,7 +64,7 @@ Glib::RefPtr<Pango::Layout> PdfPageIndicatorOverlay::textLayout() {
 }
 
 std::optional<Rect> PdfPageIndicatorOverlay::labelRect() {
-  if (!_text) return std::nullopt;
+  if (!text_) return std::nullopt;
   int textWidth = 0, textHeight = 0;
   textLayout()->get_pixel_size(textWidth, textHeight);
   const Size area{static_cast<double>(get_allocated_width()),

@@ -26,7 +26,7 @@ class PdfPageIndicatorOverlay : public Gtk::Widget {
   // Moves the listener to another controller and notifier.
   void setController(PdfViewerController& controller, PageSettledNotifier& pageSettled);
   // The text shown now, or none.
-  const std::optional<std::string>& text() const { return _text; }
+  const std::optional<std::string>& text() const { return text_; }
   // Where the label is drawn, in the overlay's coordinates; none while nothing is shown.
   std::optional<Rect> labelRect();
 
@@ -39,10 +39,10 @@ class PdfPageIndicatorOverlay : public Gtk::Widget {
   Glib::RefPtr<Pango::Layout> textLayout();
 
   PdfViewerController* _controller;
-  PageSettledNotifier* _pageSettled;
-  sigc::connection _controllerConnection;
-  sigc::connection _settledConnection;
-  std::optional<std::string> _text;
+  PageSettledNotifier* pageSettled_;
+  sigc::connection controllerConnection_;
+  sigc::connection settledConnection_;
+  std::optional<std::string> text_;
 };
 
 }  // namespace vv

@@ -8,10 +8,10 @@
 #include <stdexcept>
 
 #include "app/services/window_state/window_state_service.h"
-#include "engine/gtk_test_support.h"
+#include "base/manual_scheduler.h"
 #include "plugins/screen_retriever/gdk_screen_retriever.h"
 #include "plugins/window_manager/gtk_window_manager.h"
-#include "base/manual_scheduler.h"
+#include "support/gtk_harness.h"
 
 namespace vv {
 namespace {
@@ -36,14 +36,14 @@ class ConfigureDesktopWindowTest : public ::testing::Test {
   void TearDown() override {
     if (window_) gtk_widget_destroy(window_);
     manager_.reset();
-    test::drainMainLoop();
+    test::runPending();
   }
 
   void configure() {
     auto done = configureDesktopWindow(services_, scheduler_);
-    ASSERT_TRUE(test::runMainLoopUntil([&] { return done.isDone(); }));
+    ASSERT_TRUE(test::runUntil([&] { return done.isDone(); }));
     ASSERT_FALSE(done.hasError());
-    ASSERT_TRUE(test::runMainLoopUntil([&] { return gtk_widget_get_mapped(window_); }));
+    ASSERT_TRUE(test::runUntil([&] { return gtk_widget_get_mapped(window_); }));
     test::settleDisplay();
   }
   Rect bounds() { return manager_->getBounds().get(); }
@@ -101,7 +101,7 @@ TEST_F(ConfigureDesktopWindowTest, AStoreThatCannotBeOpenedEndsTheSequenceBefore
         std::make_exception_ptr(std::runtime_error("no store")));
   };
   auto done = configureDesktopWindow(services_, scheduler_);
-  ASSERT_TRUE(test::runMainLoopUntil([&] { return done.isDone(); }));
+  ASSERT_TRUE(test::runUntil([&] { return done.isDone(); }));
   EXPECT_TRUE(done.hasError());
   EXPECT_FALSE(gtk_widget_get_visible(window_));
 }

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "app/platform/atomic_file.h"
-#include "launcher/child_process.h"
 #include "base/manual_scheduler.h"
+#include "launcher/child_process.h"
 
 namespace vv {
 namespace {

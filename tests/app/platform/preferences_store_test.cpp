@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/platform/atomic_file.h"
-#include "base/manual_scheduler.h"
 #include "app/platform/test_files.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "base/manual_scheduler.h"
 #include "app/platform/test_files.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <thread>
 
-#include "base/future.h"
 #include "app/platform/background.h"
+#include "base/future.h"
 #include "base/manual_scheduler.h"
 
 namespace vv {

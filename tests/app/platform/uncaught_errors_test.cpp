@@ -10,10 +10,10 @@
 #include <stdexcept>
 
 #include "app/platform/background.h"
-#include "base/error_text.h"
 #include "app/platform/glib_scheduler.h"
-#include "base/manual_scheduler.h"
 #include "app/platform/serial_queue.h"
+#include "base/error_text.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -13,18 +13,18 @@
 
 #include "app/bootstrap/preferences_store_opener.h"
 #include "app/my_app.h"
+#include "app/platform/glib_scheduler.h"
 #include "app/services/support_email/support_email_service.h"
 #include "app/services/window_state/window_state_service.h"
 #include "app/support_archive_exit_listener.h"
+#include "base/manual_scheduler.h"
 #include "engine/engine_view_host.h"
-#include "engine/gtk_test_support.h"
 #include "isolated_environment.h"
 #include "plugins/api/window_manager.h"
 #include "plugins/screen_retriever/screen_retriever_plugin.h"
 #include "plugins/url_launcher/url_launcher_plugin.h"
 #include "plugins/window_manager/window_manager_plugin.h"
-#include "app/platform/glib_scheduler.h"
-#include "base/manual_scheduler.h"
+#include "support/gtk_harness.h"
 
 namespace vv {
 namespace {
@@ -50,7 +50,7 @@ class BootstrapApplicationTest : public ::testing::Test {
     host_.reset();
     g_clear_object(&registry_);
     if (window_) gtk_widget_destroy(window_);
-    test::drainMainLoop();
+    test::runPending();
   }
   void registerPlugins() {
     for (auto [name, registration] :
@@ -63,7 +63,7 @@ class BootstrapApplicationTest : public ::testing::Test {
     }
   }
   void runToEnd(const Future<Unit>& sequence) {
-    ASSERT_TRUE(test::runMainLoopUntil([&] { return sequence.isDone(); }));
+    ASSERT_TRUE(test::runUntil([&] { return sequence.isDone(); }));
     test::settleDisplay();
   }
   Gtk::Widget* mounted() {
@@ -105,7 +105,7 @@ TEST_F(BootstrapApplicationTest, StartsWithEmptyPreferencesShowsTheWindowAndMoun
 TEST_F(BootstrapApplicationTest, RestoresTheWindowBoundsSavedInThePreferences) {
   registerPlugins();
   auto store = PreferencesStoreOpener::program().open();
-  ASSERT_TRUE(test::runMainLoopUntil([&] { return store.isDone(); }));
+  ASSERT_TRUE(test::runUntil([&] { return store.isDone(); }));
   store.get()->setDouble(kWindowStateXKey, 70);
   store.get()->setDouble(kWindowStateYKey, 60);
   store.get()->setDouble(kWindowStateWidthKey, 900);
@@ -127,7 +127,7 @@ TEST_F(BootstrapApplicationTest, ClosingTheWindowDeletesTheSupportArchiveBeforeI
     SCOPED_TRACE(closedByTheWindowManager ? "window closed" : "exit request");
     auto composed =
         support.composeSupportEmail("It broke.", true, "Crash", SupportRequestType::bugReport);
-    ASSERT_TRUE(test::runMainLoopUntil([&] { return composed.isDone(); }));
+    ASSERT_TRUE(test::runUntil([&] { return composed.isDone(); }));
     ASSERT_TRUE(support.currentArchiveDirectory());
     std::string archive = *support.currentArchiveDirectory();
     // A folder that takes a moment to delete, so that an exit that does not wait shows.
@@ -147,7 +147,7 @@ TEST_F(BootstrapApplicationTest, ClosingTheWindowDeletesTheSupportArchiveBeforeI
       mayExit = may;
       archiveGoneWhenAnswered = !std::filesystem::exists(archive);
     });
-    ASSERT_TRUE(test::runMainLoopUntil([&] { return mayExit.has_value(); }));
+    ASSERT_TRUE(test::runUntil([&] { return mayExit.has_value(); }));
     EXPECT_TRUE(*mayExit);
     EXPECT_TRUE(archiveGoneWhenAnswered);
   }

@@ -12,10 +12,10 @@
 #include "app/pages/support/support_page.h"
 #include "app/pages/web_view/embedded_web_view_page.h"
 #include "app/shell/app_shell.h"
-#include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
-#include "isolated_environment.h"
 #include "base/manual_scheduler.h"
+#include "isolated_environment.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

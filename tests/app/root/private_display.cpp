@@ -3,30 +3,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <sstream>
 #include <thread>
-#include <vector>
 
 namespace vv::test {
 
 namespace {
-
-std::string findProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path ? path : "/usr/bin:/bin");
-  std::string folder;
-  while (std::getline(folders, folder, ':')) {
-    const auto candidate = std::filesystem::path(folder) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
 
 std::optional<unsigned long> cardinalProperty(Display* display, Window window, Atom property) {
   Atom type = 0;
@@ -46,23 +30,11 @@ std::optional<unsigned long> cardinalProperty(Display* display, Window window, A
 }  // namespace
 
 PrivateDisplay::PrivateDisplay() {
-  const std::string xvfb = findProgram("Xvfb");
-  if (xvfb.empty()) return;
-  // The server picks a free display number and writes it on its standard output.
-  server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-      xvfb, "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
-  auto number = server_->waitForLine("", ChildProcess::Stream::out, std::chrono::seconds(30));
-  if (!number || number->empty()) return;
-  name_ = ":" + *number;
-  display_ = XOpenDisplay(name_.c_str());
+  if (server_.running()) display_ = XOpenDisplay(server_.name().c_str());
 }
 
 PrivateDisplay::~PrivateDisplay() {
   if (display_) XCloseDisplay(display_);
-  if (server_) {
-    server_->terminate();
-    server_->waitForExit();
-  }
 }
 
 unsigned long PrivateDisplay::focusWindowOf(pid_t pid) {

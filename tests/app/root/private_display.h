@@ -1,15 +1,14 @@
 #pragma once
-// An X server of the test's own for a program it drives as a person would: real key presses
-// (XTest) and the window manager's close request. Other tests run side by side on the shared
-// display; input sent there could land in their windows.
+// An X server of the test's own (support/private_x_server.h) for a program it drives as a person
+// would: real key presses (XTest) and the window manager's close request. Other tests run side by
+// side on the shared display; input sent there could land in their windows.
 
 #include <sys/types.h>
 
 #include <initializer_list>
-#include <memory>
 #include <string>
 
-#include "launcher/child_process.h"
+#include "support/private_x_server.h"
 
 struct _XDisplay;  // Xlib's Display, kept out of the tests that use this
 
@@ -17,7 +16,7 @@ namespace vv::test {
 
 class PrivateDisplay {
  public:
-  // Starts Xvfb; `available()` is false when it cannot be started.
+  // Starts the server and connects to it; `available()` is false when it cannot be started.
   PrivateDisplay();
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;
@@ -25,7 +24,7 @@ class PrivateDisplay {
 
   bool available() const { return display_ != nullptr; }
   // ":N", for the DISPLAY of the program under test.
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return server_.name(); }
 
   // The shown top-level window of process `pid` (0 when none appears within a generous limit),
   // given the keyboard focus.
@@ -39,8 +38,7 @@ class PrivateDisplay {
   void closeAsWindowManager(unsigned long window);
 
  private:
-  std::unique_ptr<ChildProcess> server_;
-  std::string name_;
+  PrivateXServer server_{"1280x1024x24"};
   _XDisplay* display_ = nullptr;
 };
 

@@ -60,7 +60,7 @@ class ShellNavigationActionTest : public ShellActionsTest,
                                   public ::testing::WithParamInterface<NavigationCase> {};
 
 TEST_P(ShellNavigationActionTest, GoesToItsLocation) {
-  run(generalActions(*state, targets), GetParam().action);
+  run(_generalActions(*state, targets), GetParam().action);
   EXPECT_EQ(state->currentLocation(), GetParam().location);
 }
 
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NavigationCase{AppAction::support, 107}));
 
 TEST_F(ShellActionsTest, UnfinishedToolsTheLogsFolderAndAboutAreNotHandled) {
-  const auto actions = generalActions(*state, targets);
+  const auto actions = _generalActions(*state, targets);
   for (AppAction action : {AppAction::scales, AppAction::rootCycles, AppAction::series,
                            AppAction::equivalentIcs, AppAction::threePIcsAndScales,
                            AppAction::threePIcsMatrices, AppAction::sketch,
@@ -88,7 +88,7 @@ TEST_F(ShellActionsTest, UnfinishedToolsTheLogsFolderAndAboutAreNotHandled) {
 }
 
 TEST_F(ShellActionsTest, BackAndForwardCloseTheMenuOnlyWhenTheyCanMove) {
-  auto actions = generalActions(*state, targets);
+  auto actions = _generalActions(*state, targets);
   run(actions, AppAction::back);
   EXPECT_TRUE(log.empty());
 
@@ -103,21 +103,21 @@ TEST_F(ShellActionsTest, BackAndForwardCloseTheMenuOnlyWhenTheyCanMove) {
 }
 
 TEST_F(ShellActionsTest, QuitAndDarkModeGoToTheirTargets) {
-  auto actions = generalActions(*state, targets);
+  auto actions = _generalActions(*state, targets);
   run(actions, AppAction::quit);
   run(actions, AppAction::toggleDarkMode);
   EXPECT_EQ(log, (std::vector<std::string>{"quit", "toggle"}));
 }
 
 TEST_F(ShellActionsTest, PdfActionsExistOnlyForAnAvailableBookOnScreen) {
-  EXPECT_TRUE(pdfActions(*state).empty());
+  EXPECT_TRUE(_pdfActions(*state).empty());
   state->navigateTo(106);
-  EXPECT_FALSE(pdfActions(*state).empty());
+  EXPECT_FALSE(_pdfActions(*state).empty());
   cached = false;
-  EXPECT_TRUE(pdfActions(*state).empty());
+  EXPECT_TRUE(_pdfActions(*state).empty());
   cached = true;
   state->navigateTo(108);  // the user's manual has no holder here
-  EXPECT_TRUE(pdfActions(*state).empty());
+  EXPECT_TRUE(_pdfActions(*state).empty());
 }
 
 TEST_F(ShellActionsTest, PdfPageActionsMoveKeepingTheZoomAndLayoutActionsAreRemembered) {

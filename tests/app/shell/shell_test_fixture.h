@@ -11,13 +11,13 @@
 #include "app/controllers/settings/resources_menu_settings_controller.h"
 #include "app/controllers/settings/theme_controller.h"
 #include "app/controllers/settings/web_resources_settings_controller.h"
-#include "app/pages/page_registry.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
+#include "app/pages/page_registry.h"
 #include "app/shell/app_shell.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
-#include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
 #include "base/manual_scheduler.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv::test {
 

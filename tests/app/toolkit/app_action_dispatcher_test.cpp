@@ -12,10 +12,12 @@
 
 #include <algorithm>
 
+#include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
+#include "app/platform/preferences_store.h"
 #include "app/toolkit/app_action_handlers.h"
-#include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
 #include "base/manual_scheduler.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

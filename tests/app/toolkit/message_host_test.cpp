@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 
-#include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
 #include "base/manual_scheduler.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

@@ -10,8 +10,8 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
-#include "app/toolkit/gtk_test_support.h"
 #include "base/manual_scheduler.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

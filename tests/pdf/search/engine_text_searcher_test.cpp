@@ -10,8 +10,8 @@
 
 #include "app/controllers/search/scheduler_search_host.h"
 #include "app/navigation/fake_pdf_viewer.h"
-#include "pdf/search/search_test_support.h"
 #include "base/manual_scheduler.h"
+#include "pdf/search/search_test_support.h"
 
 namespace vv {
 namespace {

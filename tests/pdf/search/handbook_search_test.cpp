@@ -9,10 +9,10 @@
 #include "app/controllers/search/pdf_search_pattern.h"
 #include "app/controllers/search/scheduler_search_host.h"
 #include "app/navigation/fake_pdf_viewer.h"
+#include "base/manual_scheduler.h"
 #include "pdf/api/pdf_document_text_source.h"
 #include "pdf/api/pdf_engine.h"
 #include "pdf/engine/search/engine_text_searcher.h"
-#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -10,16 +10,21 @@
 #include <memory>
 #include <string>
 
+#include "pdf/api/pdf_engine.h"
 #include "pdf/viewer/gtk_pdf_viewer_controller.h"
+#include "pdf/viewer/pdf_samples.h"
 #include "pdf/viewer/pdf_viewer.h"
-#include "pdf/viewer/viewer_test_support.h"
+#include "support/gtkmm_harness.h"
 #include "support/x_input.h"
 
 namespace vv::test {
 
 class PdfViewerFixture : public ::testing::Test {
  protected:
-  void SetUp() override { VV_REQUIRE_DISPLAY(); }
+  void SetUp() override {
+    VV_REQUIRE_DISPLAY();
+    PdfEngine::initialize();
+  }
 
   PdfViewer& open(PdfViewerParams params = {}, const std::string& path = handbookPath(),
                   int width = 800, int height = 600) {

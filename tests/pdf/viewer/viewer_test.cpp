@@ -9,7 +9,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "pdf/viewer/layout/standard_page_layout.h"
 #include "pdf/viewer/viewer_fixture.h"
 
 namespace vv {

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "pdf/viewer/layout/destination_target.h"
-#include "pdf/viewer/layout/standard_page_layout.h"
 #include "pdf/viewer/layout/zoom_steps.h"
 #include "pdf/viewer/render/tile_grid.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/gtk_test_support.h"
 #include "plugins/screen_retriever/gdk_screen_retriever.h"
+#include "support/gtk_harness.h"
 
 namespace vv {
 namespace {

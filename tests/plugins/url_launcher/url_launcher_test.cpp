@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/gtk_test_support.h"
 #include "plugins/url_launcher/gio_url_launcher.h"
+#include "support/gtk_harness.h"
 
 namespace vv {
 namespace {
@@ -57,7 +57,7 @@ FakeDesktop desktop;
 
 template <class T>
 T await(const Future<T>& future) {
-  EXPECT_TRUE(test::runMainLoopUntil([&] { return future.isDone(); }));
+  EXPECT_TRUE(test::runUntil([&] { return future.isDone(); }));
   return future.get();
 }
 
@@ -79,7 +79,7 @@ TEST(GioUrlLauncher, HandsTheAddressOverAsOneUnchangedArgument) {
   GioUrlLauncher launcher;
   const std::string url = "vvtest://host/a%20b?x=$(touch%20pwned)&y=`id`;z='q'|w";
   EXPECT_TRUE(await(launcher.launch(url)));
-  ASSERT_TRUE(test::runMainLoopUntil([&] { return fs::exists(desktop.output); }));
+  ASSERT_TRUE(test::runUntil([&] { return fs::exists(desktop.output); }));
   std::ifstream in(desktop.output);
   std::string count, argument;
   std::getline(in, count);

@@ -8,16 +8,16 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/gtk_test_support.h"
 #include "engine/plugin_interfaces.h"
 #include "plugins/window_manager/window_manager_plugin.h"
+#include "support/gtk_harness.h"
 
 namespace vv {
 namespace {
 
 template <class T>
 T await(const Future<T>& future) {
-  EXPECT_TRUE(test::runMainLoopUntil([&] { return future.isDone(); }));
+  EXPECT_TRUE(test::runUntil([&] { return future.isDone(); }));
   return future.get();
 }
 
@@ -37,15 +37,15 @@ class GtkWindowManagerTest : public ::testing::Test {
     connection_.disconnect();
     if (window_) gtk_widget_destroy(window_);
     manager_.reset();
-    test::drainMainLoop();
+    test::runPending();
   }
   void showAndSettle() {
     await(manager_->show());
-    ASSERT_TRUE(test::runMainLoopUntil([&] { return gtk_widget_get_mapped(window_); }));
+    ASSERT_TRUE(test::runUntil([&] { return gtk_widget_get_mapped(window_); }));
     test::settleDisplay();
   }
   bool boundsBecome(Rect expected) {
-    return test::runMainLoopUntil([&] { return await(manager_->getBounds()) == expected; });
+    return test::runUntil([&] { return await(manager_->getBounds()) == expected; });
   }
   int count(WindowEvent e) const { return int(std::count(events_.begin(), events_.end(), e)); }
 
@@ -79,13 +79,13 @@ TEST_F(GtkWindowManagerTest, SetBoundsMovesAndResizesAndReportsEvents) {
   events_.clear();
 
   await(manager_->setPosition({60, 70}));
-  ASSERT_TRUE(test::runMainLoopUntil([&] { return count(WindowEvent::moved) > 0; }));
+  ASSERT_TRUE(test::runUntil([&] { return count(WindowEvent::moved) > 0; }));
   EXPECT_EQ(count(WindowEvent::resized), 0);
   EXPECT_EQ(await(manager_->getBounds()), (Rect{60, 70, 700, 500}));
 
   events_.clear();
   await(manager_->setSize({640, 480}));
-  ASSERT_TRUE(test::runMainLoopUntil([&] { return count(WindowEvent::resized) > 0; }));
+  ASSERT_TRUE(test::runUntil([&] { return count(WindowEvent::resized) > 0; }));
   EXPECT_EQ(await(manager_->getPosition()), (Point{60, 70}));
   EXPECT_EQ(await(manager_->getSize()), (Size{640, 480}));
   EXPECT_EQ(await(manager_->getNormalBounds()), (Rect{60, 70, 640, 480}));
@@ -126,7 +126,7 @@ TEST_F(GtkWindowManagerTest, UserCloseIsReportedAndLeftToTheExitHook) {
   // Something else keeps the window open, as the engine's exit hook would.
   g_signal_connect_after(window_, "delete-event", G_CALLBACK(gtk_true), nullptr);
   gtk_window_close(GTK_WINDOW(window_));
-  test::drainMainLoop();
+  test::runPending();
   EXPECT_EQ(count(WindowEvent::close), 1);
   EXPECT_NE(window_, nullptr);
 }
@@ -136,7 +136,7 @@ TEST_F(GtkWindowManagerTest, CloseAtTheApplicationsRequestDestroysTheWindowWitho
   showAndSettle();
   g_signal_connect_after(window_, "delete-event", G_CALLBACK(gtk_true), nullptr);
   await(manager_->close());
-  EXPECT_TRUE(test::runMainLoopUntil([&] { return window_ == nullptr; }));
+  EXPECT_TRUE(test::runUntil([&] { return window_ == nullptr; }));
   EXPECT_EQ(count(WindowEvent::close), 0);
   EXPECT_TRUE(manager_->getBounds().hasError()) << "no window any more";
   EXPECT_FALSE(manager_->close().hasError()) << "closing again is harmless";

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controllers/settings/recording_store.h"
 #include "app/models/preference_keys.h"
-#include "tests/app/controllers/settings/recording_store.h"
 
 namespace vv {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/models/preference_keys.h"
 #include "app/controllers/settings/resources_menu_settings_controller.h"
 #include "app/controllers/settings/web_resources_settings_controller.h"
+#include "app/models/preference_keys.h"
 
 namespace vv {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/models/preference_keys.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_scope.h"
-#include "tests/app/controllers/shortcuts/shortcut_test_support.h"
+#include "app/controllers/shortcuts/shortcut_test_support.h"
+#include "app/models/preference_keys.h"
 
 namespace vv {
 namespace {

@@ -17,10 +17,12 @@
 #include "app/pages/embedded_pdf/embedded_pdf_view_page.h"
 #include "app/pages/embedded_pdf/embedded_pdf_viewer_part.h"
 #include "app/pages/embedded_pdf/page_test_support.h"
-#include "app/platform/preferences_store.h"
 #include "app/platform/glib_scheduler.h"
+#include "app/platform/preferences_store.h"
+#include "pdf/api/pdf_engine.h"
 #include "pdf/viewer/gtk_pdf_viewer_controller.h"
-#include "pdf/viewer/viewer_test_support.h"
+#include "pdf/viewer/pdf_samples.h"
+#include "support/gtkmm_harness.h"
 #include "support/x_input.h"
 
 namespace vv::test {
@@ -29,6 +31,7 @@ class PdfPageFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     VV_REQUIRE_DISPLAY();
+    PdfEngine::initialize();
     static GlibScheduler* scheduler = new GlibScheduler();
     Scheduler::setInstance(scheduler);
     // Like the program's holders, this one lives for the whole run: late answers of the engine

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/pages/embedded_pdf/pdf_page_services.h"
-#include "base/error_text.h"
 #include "app/services/log/debug_print.h"
+#include "base/error_text.h"
 #include "pdf/api/pdf_document.h"
 
 namespace vv::test {

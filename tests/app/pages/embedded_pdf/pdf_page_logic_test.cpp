@@ -11,11 +11,11 @@
 #include "app/controllers/pdf/shared_pdf_viewer_controller_holder.h"
 #include "app/navigation/fake_pdf_viewer.h"
 #include "app/pages/embedded_pdf/handbook_pdf_viewer_params.h"
+#include "app/pages/embedded_pdf/page_test_support.h"
 #include "app/pages/embedded_pdf/pdf_banners.h"
 #include "app/pages/embedded_pdf/pdf_file_paths.h"
 #include "app/pages/embedded_pdf/pdf_viewer_events.h"
 #include "base/error_text.h"
-#include "app/pages/embedded_pdf/page_test_support.h"
 
 namespace vv {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/platform/toolkit_errors.h"
-#include "app/toolkit/gtk_test_support.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

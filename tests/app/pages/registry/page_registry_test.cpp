@@ -5,20 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controllers/settings/pdf_navigation_settings_controller.h"
+#include "app/controllers/settings/resources_menu_settings_controller.h"
+#include "app/controllers/settings/theme_controller.h"
+#include "app/controllers/settings/web_resources_settings_controller.h"
+#include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/navigation/app_destination.h"
 #include "app/navigation/argument_error.h"
 #include "app/pages/home/home_page.h"
 #include "app/pages/placeholder/placeholder_page.h"
 #include "app/pages/resources_hub/resources_hub_page.h"
 #include "app/pages/settings/settings_page.h"
-#include "app/controllers/settings/pdf_navigation_settings_controller.h"
-#include "app/controllers/settings/resources_menu_settings_controller.h"
-#include "app/controllers/settings/theme_controller.h"
-#include "app/controllers/settings/web_resources_settings_controller.h"
-#include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/platform/preferences_store.h"
-#include "app/toolkit/gtk_test_support.h"
 #include "base/manual_scheduler.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "app/controllers/shortcuts/shortcut_overrides.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
-#include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/overflow_rail/overflow_rail_menu.h"
 #include "app/widgets/rail_toggle/navigation_rail_toggle_button.h"
 #include "base/manual_scheduler.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

@@ -15,9 +15,9 @@
 #include "app/pages/settings/reset_all_settings_dialog.h"
 #include "app/pages/settings/settings_fixture.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
-#include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
 #include "base/manual_scheduler.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "app/navigation/app_destination.h"
-#include "app/pages/settings/settings_fixture.h"
 #include "app/pages/active_root_destination_scope.h"
+#include "app/pages/settings/settings_fixture.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
-#include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
 #include "base/manual_scheduler.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

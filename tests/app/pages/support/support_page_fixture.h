@@ -11,8 +11,8 @@
 #include "app/platform/glib_scheduler.h"
 #include "app/platform/test_files.h"
 #include "app/platform/test_url_launcher.h"
-#include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv::test {
 

@@ -4,9 +4,9 @@
 #include <gtkmm/window.h>
 
 #include "app/platform/test_url_launcher.h"
-#include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
 #include "base/manual_scheduler.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv::test {
 namespace {

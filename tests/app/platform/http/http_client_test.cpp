@@ -8,10 +8,10 @@
 #include <set>
 #include <thread>
 
-#include "base/error_text.h"
 #include "app/platform/http/support/loopback_server.h"
 #include "app/platform/http/support/temp_dir.h"
 #include "app/platform/http/support/test_certificate.h"
+#include "base/error_text.h"
 #include "base/manual_scheduler.h"
 
 namespace vv {

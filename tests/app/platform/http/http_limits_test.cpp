@@ -6,9 +6,9 @@
 #include <atomic>
 #include <optional>
 
-#include "base/error_text.h"
 #include "app/platform/http/http_client.h"
 #include "app/platform/http/support/raw_server.h"
+#include "base/error_text.h"
 #include "base/manual_scheduler.h"
 
 namespace vv {

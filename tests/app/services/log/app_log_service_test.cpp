@@ -8,11 +8,11 @@
 #include <regex>
 #include <thread>
 
-#include "base/manual_scheduler.h"
 #include "app/platform/test_files.h"
 #include "app/platform/toolkit_errors.h"
 #include "app/platform/uncaught_errors.h"
 #include "app/services/log/debug_print.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/manual_scheduler.h"
 #include "app/services/pdf_download/pdf_download_service.h"
+#include "base/manual_scheduler.h"
 
 int main(int argc, char** argv) {
   using namespace vv;
@@ -23,11 +23,15 @@ int main(int argc, char** argv) {
   ManualScheduler scheduler;
   Scheduler::setInstance(&scheduler);
   auto preferences = FilePreferencesStore::open(argv[2]);
-  PdfDownloadService service(*preferences, PdfDocumentConfig::handbook(argv[3]), scheduler);
-  service.applicationSupportDirectoryProvider = [supportDirectory] { return supportDirectory; };
-  service.commitStepObserver = [stopAt](PdfDownloadService::CommitStep step) {
+  PdfDownloadCollaborators collaborators;
+  collaborators.applicationSupportDirectoryProvider = [supportDirectory] {
+    return supportDirectory;
+  };
+  collaborators.commitStepObserver = [stopAt](PdfCommitStep step) {
     if (static_cast<int>(step) == stopAt) ::raise(SIGKILL);
   };
+  PdfDownloadService service(*preferences, PdfDocumentConfig::handbook(argv[3]), scheduler,
+                             collaborators);
   auto refreshed = service.refreshInBackground();
   if (!scheduler.runUntil([&] { return refreshed.isDone(); }, std::chrono::seconds(60))) return 3;
   return 0;

@@ -46,7 +46,7 @@ TEST_F(PdfDownloadCacheTest, InitializeRejectsEveryIncompleteOrAlteredCache) {
       {"sidecar larger than any manifest",
        [&](auto& t) {
          writeFile(t.sidecar(),
-                   manifest.toJsonText() + std::string(PdfDownloadService::kMaxManifestBytes, ' '));
+                   manifest.toJsonText() + std::string(PdfDownloadManifest::kMaxJsonBytes, ' '));
        }},
       {"no preference", [](auto& t) { t.preferences.remove(kPreferenceKey); }},
       {"preference not an object", [](auto& t) { t.preferences.setString(kPreferenceKey, "[1]"); }},
@@ -181,10 +181,13 @@ TEST_F(PdfDownloadCacheTest, AnUnwritableDownloadFailsEveryAttemptAsStorage) {
     SCOPED_TRACE(c.name);
     logs.clear();
     const int requestsBefore = host.pdfRequests();
-    service().downloadSinkFactory = c.sinks;
-    refresh();
-    EXPECT_EQ(service().snapshot().failure, PdfDownloadFailure::storage);
-    EXPECT_EQ(service().snapshot().errorMessage,
+    auto given = collaborators();
+    given.downloadSinkFactory = c.sinks;
+    PdfDownloadService unwritable(preferences, PdfDocumentConfig::handbook(server.baseUrl()),
+                                  scheduler, given);
+    refresh(unwritable);
+    EXPECT_EQ(unwritable.snapshot().failure, PdfDownloadFailure::storage);
+    EXPECT_EQ(unwritable.snapshot().errorMessage,
               "The Orvalis Handbook could not be saved locally. Please retry.");
     EXPECT_EQ(host.pdfRequests() - requestsBefore, 3);
     EXPECT_EQ(logs.linesStartingWith("[PdfDownload] PdfDownload error: save failed: ").size(), 3u);

@@ -13,7 +13,7 @@
 namespace vv {
 namespace {
 
-using Step = PdfDownloadService::CommitStep;
+using Step = PdfCommitStep;
 using testing::bookBytes;
 using testing::manifestFor;
 using testing::readFile;
@@ -39,11 +39,12 @@ class PdfDownloadCrashTest : public testing::PdfDownloadServiceTest {
   // The next start on the same files: the service, initialised, over the preferences on disk.
   std::unique_ptr<PdfDownloadService> restart() {
     preferencesOnDisk_ = FilePreferencesStore::open(preferencesPath());
-    auto restarted = std::make_unique<PdfDownloadService>(
-        *preferencesOnDisk_, PdfDocumentConfig::handbook(server.baseUrl()), scheduler);
-    restarted->applicationSupportDirectoryProvider = [support = supportDirectory().string()] {
+    PdfDownloadCollaborators given;
+    given.applicationSupportDirectoryProvider = [support = supportDirectory().string()] {
       return support;
     };
+    auto restarted = std::make_unique<PdfDownloadService>(
+        *preferencesOnDisk_, PdfDocumentConfig::handbook(server.baseUrl()), scheduler, given);
     auto done = restarted->initialize();
     EXPECT_TRUE(scheduler.runUntil([&] { return done.isDone(); }));
     EXPECT_FALSE(done.hasError());
@@ -124,7 +125,7 @@ TEST_F(PdfDownloadCrashTest, AKillAtAnyStepOfTheCommitLeavesAConsistentBook) {
 TEST_F(PdfDownloadCrashTest, APendingManifestCutShortOrNotMatchingIsDropped) {
   const std::string bytes = bookBytes(40000, 1);
   const auto manifest = manifestFor(bytes, "1");
-  for (const std::string pending : {std::string(R"({"version":"2","sha2)"),
+  for (const std::string& pending : {std::string(R"({"version":"2","sha2)"),
                                     manifestFor(bookBytes(40000, 3), "2").toJsonText()}) {
     SCOPED_TRACE(pending);
     seedCommittedCache(bytes, manifest);

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "app/platform/http/support/debug_capture.h"
 #include "app/platform/http/support/loopback_server.h"
 #include "app/platform/http/support/temp_dir.h"
-#include "base/manual_scheduler.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 #include "app/services/pdf_download/sha256_digest.h"
+#include "base/manual_scheduler.h"
 
 namespace vv::testing {
 
@@ -87,29 +90,54 @@ class PdfDownloadServiceTest : public ::testing::Test {
   PdfDownloadServiceTest() { Scheduler::setInstance(&scheduler); }
   ~PdfDownloadServiceTest() override { Scheduler::setInstance(nullptr); }
 
-  // The service for `config` (the handbook on the loopback host by default).
-  PdfDownloadService& service(std::optional<PdfDocumentConfig> config = std::nullopt) {
+  // What the tests' services work with: the temporary application-support directory, short
+  // network limits, and unexpected errors collected instead of reported.
+  PdfDownloadCollaborators collaborators() {
+    PdfDownloadCollaborators given;
+    const std::string support = supportDirectory().string();
+    given.applicationSupportDirectoryProvider = [support] { return support; };
+    given.networkTimeout = std::chrono::milliseconds(400);
+    given.errorReporter = [this](std::exception_ptr, const std::string& context) {
+      reportedContexts.push_back(context);
+    };
+    return given;
+  }
+  // The same, with a client that trusts `caFile`.
+  PdfDownloadCollaborators collaboratorsTrusting(const std::string& caFile) {
+    auto given = collaborators();
+    HttpClientOptions options;
+    options.caFile = caFile;
+    given.httpClientFactory = [options, this] {
+      return std::make_unique<HttpClient>(options, scheduler);
+    };
+    return given;
+  }
+
+  // The service for `config` (the handbook on the loopback host by default) with `given`
+  // (`collaborators()` by default), made at the first call; `snapshots` and `copyChanges` follow
+  // its two signals.
+  PdfDownloadService& service(std::optional<PdfDocumentConfig> config = std::nullopt,
+                              std::optional<PdfDownloadCollaborators> given = std::nullopt) {
     if (!service_) {
       service_ = std::make_unique<PdfDownloadService>(
-          preferences, config.value_or(PdfDocumentConfig::handbook(server.baseUrl())), scheduler);
-      const std::string support = supportDirectory().string();
-      service_->applicationSupportDirectoryProvider = [support] { return support; };
-      service_->networkTimeout = std::chrono::milliseconds(400);
-      service_->errorReporter = [this](std::exception_ptr, const std::string& context) {
-        reportedContexts.push_back(context);
-      };
+          preferences, config.value_or(PdfDocumentConfig::handbook(server.baseUrl())), scheduler,
+          given ? *given : collaborators());
       service_->addListener([this] { snapshots.push_back(service_->snapshot()); });
+      service_->cachedCopyChanged().addListener(
+          [this] { copyChanges.push_back(service_->snapshot()); });
     }
     return *service_;
   }
 
-  void initialize() {
-    auto done = service().initialize();
+  void initialize() { initialize(service()); }
+  void initialize(PdfDownloadService& which) {
+    auto done = which.initialize();
     ASSERT_TRUE(scheduler.runUntil([&] { return done.isDone(); }));
     ASSERT_FALSE(done.hasError());
   }
-  void refresh() {
-    auto done = service().refreshInBackground();
+  void refresh() { refresh(service()); }
+  void refresh(PdfDownloadService& which) {
+    auto done = which.refreshInBackground();
     ASSERT_TRUE(scheduler.runUntil([&] { return done.isDone(); }, std::chrono::seconds(30)));
     ASSERT_FALSE(done.hasError());
   }
@@ -151,7 +179,8 @@ class PdfDownloadServiceTest : public ::testing::Test {
   LoopbackServer server;
   BookHost host{server};
   DebugCapture logs;
-  std::vector<PdfDownloadSnapshot> snapshots;
+  std::vector<PdfDownloadSnapshot> snapshots;    // at each notification
+  std::vector<PdfDownloadSnapshot> copyChanges;  // at each change of the cached copy
   std::vector<std::string> reportedContexts;
 
  private:

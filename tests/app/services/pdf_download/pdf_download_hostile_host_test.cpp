@@ -79,10 +79,11 @@ TEST_F(PdfDownloadHostileHostTest, EachMisbehaviourEndsInItsOwnFailureAfterThree
     SCOPED_TRACE(c.what);
     logs.clear();
     RawBookHost raw(manifest.toJsonText(), c.pdf);
-    PdfDownloadService other(preferences, PdfDocumentConfig::handbook(raw.baseUrl()), scheduler);
-    other.applicationSupportDirectoryProvider = service().applicationSupportDirectoryProvider;
-    other.networkTimeout = milliseconds(400);
-    other.lowSpeedPeriod = milliseconds(300);  // at 1 KiB/s: 300 bytes in each 300 ms
+    auto given = collaborators();
+    given.networkTimeout = milliseconds(400);
+    given.lowSpeedPeriod = milliseconds(300);  // at 1 KiB/s: 300 bytes in each 300 ms
+    PdfDownloadService other(preferences, PdfDocumentConfig::handbook(raw.baseUrl()), scheduler,
+                             given);
     auto done = other.refreshInBackground();
     ASSERT_TRUE(scheduler.runUntil([&] { return done.isDone(); }, std::chrono::seconds(30)));
 

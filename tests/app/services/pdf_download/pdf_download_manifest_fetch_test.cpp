@@ -25,11 +25,13 @@ class PdfManifestFetchTest : public testing::PdfDownloadServiceTest {
     initialize();
   }
 
-  // Another service on the same cache and preferences, for `config`.
-  std::unique_ptr<PdfDownloadService> serviceFor(const PdfDocumentConfig& config) {
-    auto other = std::make_unique<PdfDownloadService>(preferences, config, scheduler);
-    other->applicationSupportDirectoryProvider = service().applicationSupportDirectoryProvider;
-    other->networkTimeout = std::chrono::milliseconds(300);
+  // Another service on the same cache and preferences, for `config`, with `given` (the
+  // fixture's by default) and shorter network limits.
+  std::unique_ptr<PdfDownloadService> serviceFor(
+      const PdfDocumentConfig& config, std::optional<PdfDownloadCollaborators> given = std::nullopt) {
+    auto collaborators = given ? *given : this->collaborators();
+    collaborators.networkTimeout = std::chrono::milliseconds(300);
+    auto other = std::make_unique<PdfDownloadService>(preferences, config, scheduler, collaborators);
     auto done = other->initialize();
     EXPECT_TRUE(scheduler.runUntil([&] { return done.isDone(); }));
     return other;
@@ -58,9 +60,9 @@ TEST_F(PdfManifestFetchTest, UnusableManifestsAreServerFailuresWithTheirMessages
   const std::string notJson(300, 'x');
   const std::string preview200 = std::string(200, 'x') + "…";
   const std::string maxSize = std::to_string(PdfDownloadManifest::kMaxSize);
-  const std::string maxBytes = std::to_string(PdfDownloadService::kMaxManifestBytes);
+  const std::string maxBytes = std::to_string(PdfDownloadManifest::kMaxJsonBytes);
   const std::string padded = R"({"version":"1","sha256":")" + kHash + R"(","size":5,"notes":")" +
-                             std::string(PdfDownloadService::kMaxManifestBytes, 'n') + "\"}";
+                             std::string(PdfDownloadManifest::kMaxJsonBytes, 'n') + "\"}";
   const std::string html = "  \n\t<html><body>Sign in to the hotel Wi-Fi</body></html>";
   struct Case {
     std::string body;
@@ -149,7 +151,7 @@ TEST_F(PdfManifestFetchTest, AnEndlessManifestIsCutOffAtTheLimitAndReadOffTheUiT
     std::string message;
     std::string logged;
   };
-  const std::string maxBytes = std::to_string(PdfDownloadService::kMaxManifestBytes);
+  const std::string maxBytes = std::to_string(PdfDownloadManifest::kMaxJsonBytes);
   host.setManifestBody(std::string(300, 'x'));
   for (const auto& c :
        {Case{"/endless.json", "Manifest response was larger than " + maxBytes + " bytes.",
@@ -227,6 +229,25 @@ TEST_F(PdfManifestFetchTest, ASilentServerTimesOut) {
   }
 }
 
+TEST_F(PdfManifestFetchTest, AnUnexpectedErrorIsReportedWithWhatTheServiceWasDoing) {
+  // A client that is already closed refuses every request with an error nobody plans for.
+  auto given = collaborators();
+  given.httpClientFactory = [this] {
+    auto client = std::make_unique<HttpClient>(HttpClientOptions{}, scheduler);
+    client->close();
+    return client;
+  };
+  auto closed = serviceFor(PdfDocumentConfig::handbook(server.baseUrl()), given);
+  refreshOther(*closed);
+  expectCacheKept(*closed);
+  EXPECT_EQ(closed->snapshot().failure, PdfDownloadFailure::unknown);
+  EXPECT_EQ(closed->snapshot().errorMessage,
+            "The Orvalis Handbook download failed. Please retry.");
+  EXPECT_EQ(reportedContexts,
+            std::vector<std::string>{"while refreshing The Orvalis Handbook PDF cache"});
+  EXPECT_EQ(host.manifestRequests(), 0);
+}
+
 TEST_F(PdfManifestFetchTest, CertificatesAreVerified) {
   testing::TestCertificate served;
   testing::TestCertificate other("Someone Else");
@@ -242,12 +263,10 @@ TEST_F(PdfManifestFetchTest, CertificatesAreVerified) {
   int pem = 0;
   for (const Case c :
        {Case{&served, std::nullopt}, Case{&other, PdfDownloadFailure::certificate}}) {
-    auto remote = serviceFor(PdfDocumentConfig::handbook(secure.baseUrl()));
-    HttpClientOptions options;
-    options.caFile = c.trusted->writePem(dir.file("trusted-" + std::to_string(++pem) + ".pem"));
-    remote->httpClientFactory = [options, this] {
-      return std::make_unique<HttpClient>(options, scheduler);
-    };
+    auto remote = serviceFor(
+        PdfDocumentConfig::handbook(secure.baseUrl()),
+        collaboratorsTrusting(
+            c.trusted->writePem(dir.file("trusted-" + std::to_string(++pem) + ".pem"))));
     refreshOther(*remote);
     EXPECT_EQ(remote->snapshot().failure, c.failure);
     if (c.failure) {
@@ -285,12 +304,8 @@ TEST_F(PdfManifestFetchTest, ARedirectAwayFromHttpsIsARefusedProtocolFailure) {
     location = c.location;
     auto config = PdfDocumentConfig::handbook(secure.baseUrl());
     config.manifestUrl = secure.url("/moved.json");
-    auto remote = serviceFor(config);
-    HttpClientOptions options;
-    options.caFile = certificate.writePem(dir.file("ca-" + std::to_string(++pem) + ".pem"));
-    remote->httpClientFactory = [options, this] {
-      return std::make_unique<HttpClient>(options, scheduler);
-    };
+    auto remote = serviceFor(config, collaboratorsTrusting(certificate.writePem(
+                                         dir.file("ca-" + std::to_string(++pem) + ".pem"))));
     refreshOther(*remote);
     expectCacheKept(*remote);
     EXPECT_EQ(remote->snapshot().failure, PdfDownloadFailure::noConnection);

@@ -32,6 +32,53 @@ TEST(PdfDocumentConfigTest, BothBooksLiveOnTheDownloadHost) {
   EXPECT_NE(handbook.manifestPreferenceKey, manual.manifestPreferenceKey);
 }
 
+TEST(PdfDocumentConfigTest, EachBookSaysEverySentenceWithItsOwnNames) {
+  struct Case {
+    PdfDocumentConfig config;
+    std::vector<std::pair<std::string, std::string>> texts;  // field, its words
+  };
+  const auto h = PdfDocumentConfig::handbook("https://host.example");
+  const auto m = PdfDocumentConfig::userManual("https://host.example");
+  const std::vector<Case> cases = {
+      {h,
+       {{h.title, "The Orvalis Handbook"},
+        {h.loadingText, "Loading Handbook…"},
+        {h.unavailableTitle, "Handbook unavailable"},
+        {h.loadFailedMessage, "Velvarine couldn't load the Handbook PDF."},
+        {h.downloadFailedMessage, "The Orvalis Handbook download failed. Please retry."},
+        {h.checksumFailedMessage, "The downloaded Handbook PDF failed checksum validation."},
+        {h.sizeMismatchMessage, "The downloaded Handbook PDF size did not match the manifest."},
+        {h.invalidPdfMessage, "The downloaded Handbook file was not a valid PDF."},
+        {h.requestTimedOutMessage, "The Orvalis Handbook request timed out. Please retry."},
+        {h.downloadTimedOutMessage, "The Orvalis Handbook download timed out. Please retry."},
+        {h.saveFailedMessage, "The Orvalis Handbook could not be saved locally. Please retry."},
+        {h.manifestRequestFailedMessage,
+         "The Orvalis Handbook manifest request failed. Please retry."},
+        {h.manifestNotPersistedMessage, "Could not persist The Orvalis Handbook PDF manifest."}}},
+      {m,
+       {{m.title, "User's Manual"},
+        {m.loadingText, "Loading User's Manual…"},
+        {m.unavailableTitle, "User's Manual unavailable"},
+        {m.loadFailedMessage, "Velvarine couldn't load the User's Manual PDF."},
+        {m.downloadFailedMessage, "The User's Manual download failed. Please retry."},
+        {m.checksumFailedMessage, "The downloaded User's Manual PDF failed checksum validation."},
+        {m.sizeMismatchMessage,
+         "The downloaded User's Manual PDF size did not match the manifest."},
+        {m.invalidPdfMessage, "The downloaded User's Manual file was not a valid PDF."},
+        {m.requestTimedOutMessage, "User's Manual request timed out. Please retry."},
+        {m.downloadTimedOutMessage, "User's Manual download timed out. Please retry."},
+        {m.saveFailedMessage, "User's Manual could not be saved locally. Please retry."},
+        {m.manifestRequestFailedMessage, "User's Manual manifest request failed. Please retry."},
+        {m.manifestNotPersistedMessage, "Could not persist User's Manual PDF manifest."}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config.title);
+    for (const auto& [field, words] : c.texts) EXPECT_EQ(field, words);
+    EXPECT_EQ(c.config.pdfFileName.substr(0, c.config.pdfFileName.size() - 4) + ".manifest.json",
+              c.config.manifestFileName);
+  }
+}
+
 TEST(PdfCacheFilesTest, TemporaryFilesAreNamedAfterTheBookStem) {
   const std::string path = temporaryDownloadPath("/cache/pdf", "user_manual.pdf");
   EXPECT_TRUE(

@@ -185,12 +185,7 @@ TEST_F(PdfDownloadTransferTest, ARedirectToPlainHttpIsRefused) {
   });
   auto config = PdfDocumentConfig::handbook(secure.baseUrl());
   config.pdfUrl = secure.url("/moved.pdf");
-  auto& remote = service(config);
-  HttpClientOptions options;
-  options.caFile = certificate.writePem(dir.file("ca.pem"));
-  remote.httpClientFactory = [options, this] {
-    return std::make_unique<HttpClient>(options, scheduler);
-  };
+  auto& remote = service(config, collaboratorsTrusting(certificate.writePem(dir.file("ca.pem"))));
   refresh();
   EXPECT_EQ(secure.requestCount("/moved.pdf"), 3);
   // The server sent us where we may not go: a protocol failure, not a certificate problem.

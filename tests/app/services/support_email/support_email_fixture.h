@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
-#include "base/manual_scheduler.h"
 #include "app/platform/test_files.h"
 #include "app/platform/test_url_launcher.h"
 #include "app/services/support_email/support_email_service.h"
+#include "base/manual_scheduler.h"
 
 namespace vv::test {
 

@@ -2,11 +2,11 @@
 
 #include <deque>
 
-#include "base/manual_scheduler.h"
 #include "app/services/web_view/platform_web_view_media_controller.h"
 #include "app/services/web_view/platform_web_view_zoom_controller.h"
 #include "app/services/web_view/web_view_click_barrier.h"
 #include "app/services/web_view/web_view_cover.h"
+#include "base/manual_scheduler.h"
 
 namespace vv {
 namespace {

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
+#include "app/platform/preferences_store.h"
 #include "app/platform/uncaught_errors.h"
 #include "app/shortcuts/app_action_dispatcher_state.h"
 

@@ -7,15 +7,15 @@
 
 #include <filesystem>
 
-#include "app/theme/gtk/theme_gtk_support.h"
 #include "app/theme/material_icons.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {
 
 class IconFontTest : public testing::Test {
  protected:
-  void SetUp() override { VV_REQUIRE_GTK(); }
+  void SetUp() override { VV_REQUIRE_DISPLAY(); }
 };
 
 TEST_F(IconFontTest, TheStagedFontIsFoundAndRegistersOnce) {

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "app/theme/gtk/theme_gtk_support.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {
@@ -141,7 +141,7 @@ class FakePortal {
 class SystemBrightnessTest : public testing::Test {
  protected:
   void SetUp() override {
-    VV_REQUIRE_GTK();
+    VV_REQUIRE_DISPLAY();
     if (!bus_.running()) GTEST_SKIP() << "dbus-daemon is not available";
     settings_ = Gtk::Settings::get_default();
     savedThemeName_ = settings_->property_gtk_theme_name().get_value();

@@ -11,8 +11,9 @@
 
 #include <memory>
 
+#include "app/theme/color/argb.h"
 #include "app/theme/css/css_classes.h"
-#include "app/theme/gtk/theme_gtk_support.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {
@@ -68,7 +69,7 @@ struct Sample {
 
 class ThemeCssProviderTest : public testing::TestWithParam<Brightness> {
  protected:
-  void SetUp() override { VV_REQUIRE_GTK(); }
+  void SetUp() override { VV_REQUIRE_DISPLAY(); }
 };
 
 TEST_P(ThemeCssProviderTest, WidgetsTakeTheSchemeColours) {
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Brightnesses, ThemeCssProviderTest,
                          });
 
 TEST(ThemeCssProviderLifetimeTest, RemovingTheProviderRemovesTheLook) {
-  VV_REQUIRE_GTK();
+  VV_REQUIRE_DISPLAY();
   Sample sample;
   const Argb before = backgroundOf(sample.filled);
   auto provider = std::make_unique<ThemeCssProvider>();

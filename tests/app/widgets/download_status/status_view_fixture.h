@@ -8,13 +8,13 @@
 #include <memory>
 #include <mutex>
 
+#include "app/platform/glib_scheduler.h"
 #include "app/platform/http/support/loopback_server.h"
 #include "app/platform/http/support/temp_dir.h"
 #include "app/platform/preferences_store.h"
-#include "app/platform/glib_scheduler.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 #include "app/services/pdf_download/sha256_digest.h"
-#include "app/toolkit/gtk_test_support.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv::test {
 
@@ -76,13 +76,14 @@ class StatusViewTest : public ::testing::Test {
   // The service for the host at `baseUrl` (the loopback server by default).
   PdfDownloadService& service(const std::string& baseUrl = "") {
     if (!service_) {
+      PdfDownloadCollaborators collaborators;
+      const std::string support = (dir_.path() / "support").string();
+      collaborators.applicationSupportDirectoryProvider = [support] { return support; };
+      collaborators.networkTimeout = std::chrono::milliseconds(2000);
+      collaborators.errorReporter = [](std::exception_ptr, const std::string&) {};
       service_ = std::make_unique<PdfDownloadService>(
           preferences_, PdfDocumentConfig::handbook(baseUrl.empty() ? server_.baseUrl() : baseUrl),
-          *scheduler_);
-      const std::string support = (dir_.path() / "support").string();
-      service_->applicationSupportDirectoryProvider = [support] { return support; };
-      service_->networkTimeout = std::chrono::milliseconds(2000);
-      service_->errorReporter = [](std::exception_ptr, const std::string&) {};
+          *scheduler_, collaborators);
     }
     return *service_;
   }

@@ -9,7 +9,8 @@
 
 #include <stdexcept>
 
-#include "app/theme/gtk/theme_gtk_support.h"
+#include "app/theme/color/argb.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {
@@ -54,7 +55,7 @@ Glib::RefPtr<Gdk::Pixbuf> draw(MaterialIcon& icon, Gtk::TextDirection direction)
 
 class MaterialIconTest : public testing::Test {
  protected:
-  void SetUp() override { VV_REQUIRE_GTK(); }
+  void SetUp() override { VV_REQUIRE_DISPLAY(); }
 };
 
 TEST_F(MaterialIconTest, UnknownNamesAreAProgrammingError) {

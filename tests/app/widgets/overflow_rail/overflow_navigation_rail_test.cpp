@@ -8,19 +8,19 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
-#include "app/toolkit/gtk_test_support.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/icon/material_icon.h"
 #include "app/widgets/overflow_rail/overflow_rail_menu.h"
 #include "app/widgets/rail_toggle/navigation_rail_toggle_button.h"
 #include "base/manual_scheduler.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {
 
-class CountingCover final : public WebViewCoverService {
+class CountingCover final : public WebViewCover {
  public:
-  std::function<void()> obtainCover() override {
+  std::function<void()> cover() override {
     ++obtained;
     return [this] { ++released; };
   }

@@ -8,7 +8,7 @@
 #include <gtkmm/window.h>
 
 #include "base/manual_scheduler.h"
-#include "app/toolkit/gtk_test_support.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

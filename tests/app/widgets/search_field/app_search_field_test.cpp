@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/manual_scheduler.h"
-#include "app/toolkit/gtk_test_support.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

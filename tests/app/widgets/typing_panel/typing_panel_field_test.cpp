@@ -8,7 +8,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/window.h>
 
-#include "app/toolkit/gtk_test_support.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {

@@ -1,31 +1,36 @@
 #pragma once
-// GTK for view tests: toolkit initialised once, a bounded main-loop runner (the limit only guards
-// against a hang) and real input: key presses, clicks and pointer moves sent through the X
-// server (support/x_input.h), on an X server of the test program's own.
+// gtkmm over the GTK test harness (support/gtk_harness.h): gtkmm started with GTK, widget search,
+// windows shown with the keyboard, snapshots of gtkmm widgets, and real input into them, sent
+// through the X server (support/x_input.h) on an X server of the test program's own.
+//
+//   VV_REQUIRE_DISPLAY();
+//   test::showAndWait(window);
+//   test::sendKey(window, GDK_KEY_Return);
+//   test::click(button);
+//
+// Link `vv_test_gtkmm`. UI thread only.
 
+#include <cairomm/surface.h>
 #include <gdk/gdk.h>
+#include <gdkmm/pixbuf.h>
 #include <gtk/gtk.h>
 #include <gtkmm/container.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
 #include <chrono>
-#include <functional>
+#include <cstdint>
 #include <vector>
 
-#include "support/display_required.h"
+#include "support/gtk_harness.h"
 #include "support/x_input.h"
 
 namespace vv::test {
 
-inline bool gtkAvailable() {
-  static const bool ok = [] {
-    if (!gtk_init_check(nullptr, nullptr)) return false;
-    Gtk::Main::init_gtkmm_internals();
-    return true;
-  }();
-  return ok;
-}
+namespace detail {
+// gtkmm's wrappers are set up once GTK has started, for every test that checks for a display.
+inline const bool gtkmmStarts = (addGtkStartHook(&Gtk::Main::init_gtkmm_internals), true);
+}  // namespace detail
 
 // The first widget of type T in `widget`'s tree, `widget` included.
 template <typename T>
@@ -39,55 +44,62 @@ T* findIn(Gtk::Widget& widget) {
   return nullptr;
 }
 
-inline bool runUntil(const std::function<bool()>& done,
-                     std::chrono::seconds limit = std::chrono::seconds(20)) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
-  }
-  return true;
-}
-
-// Runs what is pending, long enough for a frame of layout and drawing (about 20 ms).
-inline void drain() {
-  for (int i = 0; i < 5; ++i) {
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-    g_usleep(4000);
-  }
-}
-
-// Keeps `window` the keyboard's window whatever else the display shows. Test programs run side by
-// side on one X server without a window manager, where a window mapped by another program takes
-// the X focus away and with it every focus these tests look at.
 inline void holdKeyboardFocus(Gtk::Window& window) {
-  GtkWidget* widget = GTK_WIDGET(window.gobj());
-  if (g_object_get_data(G_OBJECT(widget), "vv-test-holds-focus") == nullptr) {
-    g_object_set_data(G_OBJECT(widget), "vv-test-holds-focus", widget);
-    g_signal_connect(widget, "focus-out-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean { return TRUE; }),
-                     nullptr);
-  }
-  if (gtk_window_has_toplevel_focus(window.gobj())) return;
-  GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
-  event->focus_change.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-  event->focus_change.send_event = TRUE;
-  event->focus_change.in = TRUE;
-  gdk_event_set_device(
-      event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-  gtk_widget_send_focus_change(widget, event);
-  gdk_event_free(event);
+  holdKeyboardFocus(window.gobj());
 }
 
 // Shows `window`, waits until it is on screen and laid out, and gives it the keyboard.
 inline void showAndWait(Gtk::Window& window) {
-  window.show_all();
-  runUntil([&] { return window.get_mapped() && window.get_allocated_width() > 1; });
-  drain();
+  showWindow(window.gobj());
   x::focusWindow(window);
   holdKeyboardFocus(window);
   drain();
+}
+
+// A top-level window of a fixed size holding the widget under test.
+class TestWindow {
+ public:
+  explicit TestWindow(int width = 800, int height = 600) {
+    window_.set_default_size(width, height);
+    window_.resize(width, height);
+  }
+  ~TestWindow() { window_.remove(); }
+  void show(Gtk::Widget& child) {
+    window_.add(child);
+    window_.show_all();
+  }
+  Gtk::Window& window() { return window_; }
+
+ private:
+  Gtk::Window window_;
+};
+
+// What `widget` draws where it stands, on a transparent background.
+inline Cairo::RefPtr<Cairo::ImageSurface> drawWidget(Gtk::Widget& widget) {
+  return Cairo::RefPtr<Cairo::ImageSurface>(
+      new Cairo::ImageSurface(drawWidget(widget.gobj()), true));
+}
+
+// 0xAARRGGBB (premultiplied) of a pixel of an ARGB32 surface.
+inline uint32_t pixelOf(const Cairo::RefPtr<Cairo::ImageSurface>& surface, int x, int y) {
+  return pixelOf(surface->cobj(), x, y);
+}
+
+// Dark pixels of a region (text on a page).
+inline int inkIn(const Cairo::RefPtr<Cairo::ImageSurface>& surface, int x0, int y0, int x1,
+                 int y1) {
+  return inkIn(surface->cobj(), x0, y0, x1, y1);
+}
+
+// Lays `widget` out in an offscreen window and returns what the widget alone draws, on a
+// transparent background.
+inline Glib::RefPtr<Gdk::Pixbuf> snapshot(Gtk::Widget& widget) {
+  return Glib::wrap(snapshot(widget.gobj()));
+}
+
+// 0xAARRGGBB (not premultiplied) of a pixel of a snapshot.
+inline uint32_t pixelAt(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, int x, int y) {
+  return pixelAt(pixbuf->gobj(), x, y);
 }
 
 // A key press (and, unless `release` is false, its release) typed on the X server's keyboard
@@ -111,8 +123,7 @@ inline void sendKey(Gtk::Window& window, guint keyval, GdkModifierType state = G
 // A click with the X server's pointer in the middle of `widget` (or at `x`, `y` in its
 // coordinates): whatever is on top at that point on screen takes it, as with a person's hand.
 inline void click(Gtk::Widget& widget, int x = -1, int y = -1) {
-  runUntil([&] { return widget.get_mapped() && widget.get_allocated_width() > 1; },
-           std::chrono::seconds(5));
+  waitShown(widget.gobj(), std::chrono::seconds(5));
   if (auto* window = dynamic_cast<Gtk::Window*>(widget.get_toplevel())) {
     if (!gtk_window_has_toplevel_focus(window->gobj())) x::focusWindow(*window);
   }
@@ -129,6 +140,3 @@ inline void cross(Gtk::Widget& widget, bool enter) {
 }
 
 }  // namespace vv::test
-
-#define VV_REQUIRE_DISPLAY() \
-  if (!::vv::test::gtkAvailable()) VV_DISPLAY_MISSING()

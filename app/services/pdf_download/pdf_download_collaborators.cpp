@@ -1,0 +1,55 @@
+#include "app/services/pdf_download/pdf_download_collaborators.h"
+
+#include <stdexcept>
+
+#include "app/platform/directories.h"
+#include "app/platform/uncaught_errors.h"
+#include "app/services/pdf_download/pdf_cache_files.h"
+#include "base/error_text.h"
+
+namespace vv {
+
+namespace {
+// An unexpected error with what the service was doing when it happened.
+class ErrorWithContext : public std::runtime_error {
+ public:
+  ErrorWithContext(const std::string& text, const std::string& context)
+      : std::runtime_error("Exception caught " + context + ": " + text) {}
+};
+}  // namespace
+
+PdfDownloadCollaborators PdfDownloadCollaborators::withDefaults(PreferencesStore& preferences,
+                                                                Scheduler& scheduler) const {
+  PdfDownloadCollaborators filled = *this;
+  if (!filled.applicationSupportDirectoryProvider) {
+    filled.applicationSupportDirectoryProvider = [] {
+      return DirectoryProvider::system().applicationSupportDirectory();
+    };
+  }
+  if (!filled.temporaryFileFactory) filled.temporaryFileFactory = temporaryDownloadPath;
+  if (!filled.downloadSinkFactory) {
+    filled.downloadSinkFactory = [](const std::string& path) -> std::unique_ptr<PdfDownloadSink> {
+      return std::make_unique<FilePdfDownloadSink>(path);
+    };
+  }
+  if (!filled.preferenceStringWriter) {
+    filled.preferenceStringWriter = [&preferences](const std::string& key,
+                                                   const std::string& value) {
+      return preferences.setString(key, value);
+    };
+  }
+  if (!filled.httpClientFactory) {
+    filled.httpClientFactory = [&scheduler] {
+      return std::make_unique<HttpClient>(HttpClientOptions{}, scheduler);
+    };
+  }
+  if (!filled.errorReporter) {
+    filled.errorReporter = [](std::exception_ptr error, const std::string& context) {
+      reportUncaughtError(std::make_exception_ptr(ErrorWithContext(errorText(error), context)));
+    };
+  }
+  if (!filled.commitStepObserver) filled.commitStepObserver = [](PdfCommitStep) {};
+  return filled;
+}
+
+}  // namespace vv
