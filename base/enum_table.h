@@ -10,6 +10,14 @@
 
 namespace vv {
 
+// The usual row: the value, its stored name and the text shown for it.
+template <class E>
+struct NamedValue {
+  E value;
+  std::string_view name;
+  std::string_view label;
+};
+
 // The row of `value`; the first row when the table has none (an out-of-range cast).
 template <class Row, size_t N, class E>
 constexpr const Row& rowOf(const std::array<Row, N>& rows, E value) {

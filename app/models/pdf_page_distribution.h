@@ -12,13 +12,7 @@ namespace vv {
 
 enum class PdfPageDistribution { verticalSingle, verticalDouble, horizontalSingle };
 
-struct PdfPageDistributionRow {
-  PdfPageDistribution value;
-  std::string_view name;
-  std::string_view label;
-};
-
-inline constexpr std::array<PdfPageDistributionRow, 3> kPdfPageDistributionRows = {{
+inline constexpr std::array<NamedValue<PdfPageDistribution>, 3> kPdfPageDistributionRows = {{
     {PdfPageDistribution::verticalSingle, "verticalSingle", "Vertical Single Page"},
     {PdfPageDistribution::verticalDouble, "verticalDouble", "Vertical Double Page"},
     {PdfPageDistribution::horizontalSingle, "horizontalSingle", "Horizontal Single Page"},

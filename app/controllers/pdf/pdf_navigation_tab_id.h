@@ -12,13 +12,7 @@ namespace vv {
 
 enum class PdfNavigationTabId { search, tableOfContent, thumbnails };
 
-struct PdfNavigationTabRow {
-  PdfNavigationTabId value;
-  std::string_view name;
-  std::string_view label;
-};
-
-inline constexpr std::array<PdfNavigationTabRow, 3> kPdfNavigationTabRows = {{
+inline constexpr std::array<NamedValue<PdfNavigationTabId>, 3> kPdfNavigationTabRows = {{
     {PdfNavigationTabId::search, "search", "Search"},
     {PdfNavigationTabId::tableOfContent, "tableOfContent", "Table of Content"},
     {PdfNavigationTabId::thumbnails, "thumbnails", "Thumbnails"},
