@@ -61,6 +61,8 @@ struct Runner {
                                                   const std::string& support) {
     vv::PdfDownloadCollaborators collaborators;
     collaborators.applicationSupportDirectoryProvider = [support] { return support; };
+    // The body is stand-in bytes: the measured path is the transfer, hash and commit.
+    collaborators.bookOpenCheck = [](const std::string&) {};
     return std::make_unique<vv::PdfDownloadService>(
         preferences, vv::PdfDocumentConfig::handbook(host), scheduler, collaborators);
   }

@@ -113,8 +113,11 @@ Future<std::string> PdfBookTransfer::downloadInto(std::string cacheDirectory,
           onProgress_(0);
           return exchange->completion();
         })
-        .chain([this, body, manifest, temporaryPath, cacheDirectory](const Unit&) {
+        .chain([this, body, manifest, temporaryPath](const Unit&) {
           verify(*body, manifest);
+          return checkOpens(body, temporaryPath);
+        })
+        .chain([this, manifest, temporaryPath, cacheDirectory](const Unit&) {
           collaborators_.commitStepObserver(PdfCommitStep::verified);
           return cache_.placeVerifiedCopy(temporaryPath, cacheDirectory, manifest);
         });
@@ -161,6 +164,20 @@ void PdfBookTransfer::verify(const PdfDownloadBody& body,
   if (!hasPdfMagicHeader(body.firstBytes())) {
     throw invalid("invalid PDF header", config_.invalidPdfMessage);
   }
+}
+
+Future<Unit> PdfBookTransfer::checkOpens(std::shared_ptr<PdfDownloadBody> body,
+                                         const std::string& temporaryPath) {
+  // The body closed its file at the end of the exchange, so the engine reads it whole.
+  auto check = collaborators_.bookOpenCheck;
+  return runInBackground([body, check, temporaryPath] { check(temporaryPath); }, scheduler_)
+      .chain([](const Unit&) { return readyUnit(); },
+             [this](std::exception_ptr error) -> Future<Unit> {
+               logPdfDownloadError("verification failed: cannot be opened (" + errorText(error) +
+                                   ") for " + config_.pdfFileName);
+               return Future<Unit>::failed(std::make_exception_ptr(PdfDownloadException(
+                   config_.invalidPdfMessage, PdfDownloadFailure::invalidFile)));
+             });
 }
 
 std::exception_ptr PdfBookTransfer::convertAttemptError(std::exception_ptr error) {

@@ -51,6 +51,8 @@ class PdfBookTransfer {
   Future<std::string> downloadInto(std::string cacheDirectory, PdfDownloadManifest manifest);
   std::exception_ptr convertAttemptError(std::exception_ptr error);
   void verify(const PdfDownloadBody& body, const PdfDownloadManifest& manifest) const;
+  // Opens the verified file with the collaborators' check on a worker; fails as an invalid file.
+  Future<Unit> checkOpens(std::shared_ptr<PdfDownloadBody> body, const std::string& temporaryPath);
 
   const PdfDocumentConfig& config_;
   const PdfDownloadCollaborators& collaborators_;

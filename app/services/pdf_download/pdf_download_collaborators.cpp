@@ -6,6 +6,7 @@
 #include "app/platform/uncaught_errors.h"
 #include "app/services/pdf_download/pdf_cache_files.h"
 #include "base/error_text.h"
+#include "pdf/api/pdf_engine.h"
 
 namespace vv {
 
@@ -16,6 +17,15 @@ class ErrorWithContext : public std::runtime_error {
   ErrorWithContext(const std::string& text, const std::string& context)
       : std::runtime_error("Exception caught " + context + ": " + text) {}
 };
+
+// The check the program makes: the book opens in the engine the reader uses.
+void openWithPdfEngine(const std::string& path) {
+  PdfEngine::initialize();  // once per process; later calls do nothing
+  const auto document = PdfEngine::open(path);
+  if (document->pageCount() < 1) {
+    throw PdfOpenError(PdfOpenFailure::damaged, path, "The document has no pages");
+  }
+}
 }  // namespace
 
 PdfDownloadCollaborators PdfDownloadCollaborators::withDefaults(PreferencesStore& preferences,
@@ -49,6 +59,7 @@ PdfDownloadCollaborators PdfDownloadCollaborators::withDefaults(PreferencesStore
     };
   }
   if (!filled.commitStepObserver) filled.commitStepObserver = [](PdfCommitStep) {};
+  if (!filled.bookOpenCheck) filled.bookOpenCheck = openWithPdfEngine;
   return filled;
 }
 

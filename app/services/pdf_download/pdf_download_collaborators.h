@@ -39,6 +39,10 @@ struct PdfDownloadCollaborators {
   std::function<void(std::exception_ptr error, const std::string& context)> errorReporter;
   // Sees each step of a commit as it is done (on a worker or the UI thread).
   std::function<void(PdfCommitStep step)> commitStepObserver;
+  // Opens a downloaded book that matched its manifest, on a worker, before it may replace the
+  // cached one; throws when it cannot be read without a password or has no page. A file with the
+  // right hash can still be one the reader cannot show.
+  std::function<void(const std::string& path)> bookOpenCheck;
 
   // The network limits: connecting, waiting for a response, a silent body, a whole manifest.
   std::chrono::milliseconds networkTimeout{15000};
@@ -49,7 +53,8 @@ struct PdfDownloadCollaborators {
 
   // These, with the program's own in every empty field: the system's application-support
   // directory, timestamped temporary names, file sinks, `preferences` for the manifest, a fresh
-  // client on `scheduler`, the uncaught-error report, and no commit observer.
+  // client on `scheduler`, the uncaught-error report, no commit observer, and an open with the PDF
+  // engine (started when it is not yet).
   PdfDownloadCollaborators withDefaults(PreferencesStore& preferences, Scheduler& scheduler) const;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/http/support/temp_dir.h"  // readFile, writeFile
 #include "pdf/api/pdf_image.h"
 #include "pdf/api/pdf_job.h"
 
@@ -27,8 +28,6 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes);
-std::string readFile(const std::filesystem::path& path);
 
 struct FixturePage {
   double width;

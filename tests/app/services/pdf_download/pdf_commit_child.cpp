@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   collaborators.applicationSupportDirectoryProvider = [supportDirectory] {
     return supportDirectory;
   };
+  collaborators.bookOpenCheck = [](const std::string&) {};  // the served book is stand-in bytes
   collaborators.commitStepObserver = [stopAt](PdfCommitStep step) {
     if (static_cast<int>(step) == stopAt) ::raise(SIGKILL);
   };

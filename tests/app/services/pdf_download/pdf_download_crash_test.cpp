@@ -43,6 +43,7 @@ class PdfDownloadCrashTest : public testing::PdfDownloadServiceTest {
     given.applicationSupportDirectoryProvider = [support = supportDirectory().string()] {
       return support;
     };
+    given.bookOpenCheck = [](const std::string&) {};  // the served book is stand-in bytes
     auto restarted = std::make_unique<PdfDownloadService>(
         *preferencesOnDisk_, PdfDocumentConfig::handbook(server.baseUrl()), scheduler, given);
     auto done = restarted->initialize();

@@ -100,6 +100,9 @@ class PdfDownloadServiceTest : public ::testing::Test {
     given.errorReporter = [this](std::exception_ptr, const std::string& context) {
       reportedContexts.push_back(context);
     };
+    // The books served here are stand-in bytes, not documents; the open check is tested with
+    // real PDFs on its own.
+    given.bookOpenCheck = [](const std::string&) {};
     return given;
   }
   // The same, with a client that trusts `caFile`.
@@ -128,6 +131,9 @@ class PdfDownloadServiceTest : public ::testing::Test {
     }
     return *service_;
   }
+
+  // Drops the service, so that the next `service` call makes a new one.
+  void dropService() { service_.reset(); }
 
   void initialize() { initialize(service()); }
   void initialize(PdfDownloadService& which) {

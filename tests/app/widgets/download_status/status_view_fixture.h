@@ -81,6 +81,8 @@ class StatusViewTest : public ::testing::Test {
       collaborators.applicationSupportDirectoryProvider = [support] { return support; };
       collaborators.networkTimeout = std::chrono::milliseconds(2000);
       collaborators.errorReporter = [](std::exception_ptr, const std::string&) {};
+      // Most books served here are stand-in bytes; the open check is tested with the service.
+      collaborators.bookOpenCheck = [](const std::string&) {};
       service_ = std::make_unique<PdfDownloadService>(
           preferences_, PdfDocumentConfig::handbook(baseUrl.empty() ? server_.baseUrl() : baseUrl),
           *scheduler_, collaborators);
