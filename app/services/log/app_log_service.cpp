@@ -9,6 +9,7 @@
 #include "app/platform/toolkit_errors.h"
 #include "app/platform/uncaught_errors.h"
 #include "app/services/log/debug_print.h"
+#include "app/services/log/repeated_messages.h"
 #include "base/error_text.h"
 
 namespace vv {
@@ -179,11 +180,18 @@ void AppLogService::installGlobalHandlers() {
   });
 
   impl_->previousToolkitErrorHandler = currentToolkitErrorHandler();
-  setToolkitErrorHandler(
-      [core, previous = impl_->previousToolkitErrorHandler](const ToolkitError& error) {
-        core->logDetached(error.reportType + ": " + error.description, error.stackTrace);
-        if (previous) previous(error);
-      });
+  auto repeats = std::make_shared<RepeatedMessages>();
+  setToolkitErrorHandler([core, repeats, previous = impl_->previousToolkitErrorHandler](
+                             const ToolkitError& error) {
+    const std::string line = error.reportType + ": " + error.description;
+    const auto verdict = repeats->admit(line, RepeatedMessages::Clock::now());
+    if (verdict.kind == RepeatedMessages::Verdict::logWhole) {
+      core->logDetached(line, error.stackTrace);
+    } else if (verdict.kind == RepeatedMessages::Verdict::logSummary) {
+      core->logDetached(RepeatedMessages::summary(line, verdict.repeats), std::nullopt);
+    }
+    if (previous) previous(error);
+  });
 
   impl_->previousUncaughtErrorHandler = currentUncaughtErrorHandler();
   setUncaughtErrorHandler(

@@ -150,6 +150,8 @@ TEST_F(AppLogServiceTest, GlobalHandlersLogDebugPrintsToolkitErrorsAndUncaughtEr
 
   debugPrint("[PdfDownload] fetched manifest");
   g_log("Gtk", G_LOG_LEVEL_CRITICAL, "gtk_widget_show: assertion 'widget' failed");
+  // The same warning again at once is counted, not written again with its trace.
+  g_log("Gtk", G_LOG_LEVEL_CRITICAL, "gtk_widget_show: assertion 'widget' failed");
   g_log("Gtk", G_LOG_LEVEL_MESSAGE, "only a message");
   testing::internal::CaptureStderr();
   reportUncaughtError(std::make_exception_ptr(std::runtime_error("boom")));
