@@ -25,6 +25,7 @@
 #include "plugins/url_launcher/url_launcher_plugin.h"
 #include "plugins/window_manager/window_manager_plugin.h"
 #include "support/gtk_harness.h"
+#include "support/gtkmm_harness.h"
 
 namespace vv {
 namespace {
@@ -207,6 +208,26 @@ TEST_F(BootstrapApplicationTest, AFailureEndsTheSequenceBeforeTheRootAndIsShownI
   ASSERT_NE(label, nullptr) << "no root, but the reason";
   EXPECT_EQ(label->get_text().find("Velvarine could not start."), 0u);
   EXPECT_TRUE(gtk_widget_get_visible(window_)) << "the user can see it and close the window";
+
+  // Its own colours: dark text on a light ground, whatever the desktop theme.
+  GdkRGBA ink{}, ground{};
+  GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(label->gobj()));
+  gtk_style_context_get_color(style, gtk_style_context_get_state(style), &ink);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_style_context_get_background_color(style, gtk_style_context_get_state(style), &ground);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  const auto luminance = [](const GdkRGBA& c) {
+    return 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue;
+  };
+  EXPECT_LT(luminance(ink), 0.2);
+  EXPECT_GT(luminance(ground), 0.9);
+
+  // Ctrl+Q, pressed for real, closes the window: there is no shell to take the shortcut.
+  Gtk::Window* window = Glib::wrap(GTK_WINDOW(window_));
+  test::sendKey(*window, GDK_KEY_q, GDK_CONTROL_MASK);
+  EXPECT_TRUE(
+      test::runUntil([&] { return window_ == nullptr || !gtk_widget_get_visible(window_); }))
+      << "Ctrl+Q left the failure on screen";
 }
 
 }  // namespace
