@@ -51,6 +51,17 @@ std::string percentEncode(const std::string& text) {
   }
   return out;
 }
+
+// The hex digits of every escape in lower case, as libcurl writes a query it is given.
+std::string lowerCaseEscapes(std::string text) {
+  for (size_t i = 0; i + 2 < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    for (size_t j = i + 1; j <= i + 2; ++j)
+      text[j] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[j])));
+    i += 2;
+  }
+  return text;
+}
 }  // namespace
 
 bool isLoopbackHost(const std::string& host) {
@@ -116,11 +127,12 @@ std::string withQueryParameter(const std::string& url, const std::string& name,
       start = end + 1;
     }
   }
+  // Escapes in either case name the same parameter.
+  const std::string key = lowerCaseEscapes(percentEncode(name));
   bool replaced = false;
   std::vector<std::string> kept;
   for (auto& parameter : parameters) {
-    const std::string key = parameter.substr(0, parameter.find('='));
-    if (key != percentEncode(name)) {
+    if (lowerCaseEscapes(parameter.substr(0, parameter.find('='))) != key) {
       kept.push_back(parameter);
     } else if (!replaced) {
       kept.push_back(entry);

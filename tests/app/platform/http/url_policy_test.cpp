@@ -79,6 +79,15 @@ TEST(UrlPolicyTest, SetsOneQueryParameter) {
   EXPECT_THROW(withQueryParameter("::nonsense", "v", "abc"), std::invalid_argument);
 }
 
+TEST(UrlPolicyTest, AnEscapedParameterNameIsFoundInEitherCase) {
+  // libcurl writes the escapes of a query it is given in lower case.
+  const std::string once = withQueryParameter("https://h.example/a.pdf", "\u00e9", "1");
+  EXPECT_EQ(once, "https://h.example/a.pdf?%c3%a9=1");
+  EXPECT_EQ(withQueryParameter(once, "\u00e9", "2"), "https://h.example/a.pdf?%c3%a9=2");
+  EXPECT_EQ(withQueryParameter("https://h.example/a.pdf?%C3%A9=1&x=2", "\u00e9", "2"),
+            "https://h.example/a.pdf?%c3%a9=2&x=2");
+}
+
 TEST(DownloadHostTest, TheEnvironmentOverridesTheBuildSetting) {
   const char* saved = std::getenv("VELVARINE_DOWNLOAD_HOST");
   std::string previous = saved ? saved : "";
