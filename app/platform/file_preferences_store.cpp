@@ -78,6 +78,16 @@ Json loadOrSetAside(const std::string& path, const Store::Reporter& report) {
 std::string lockPathFor(const std::string& path) {
   return path + ".lock";
 }
+
+// A folder where the lock file belongs can never be locked, and nothing of ours put it there: it
+// is set aside like a damaged file, so that the store opens.
+void setAsideUnusableLock(const std::string& path, const Store::Reporter& report) {
+  struct stat info {};
+  const std::string lock = lockPathFor(path);
+  if (::stat(lock.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    setAside(lock, "a folder", report);
+  }
+}
 }  // namespace
 
 struct FilePreferencesStore::Impl {
@@ -93,6 +103,7 @@ std::unique_ptr<FilePreferencesStore> FilePreferencesStore::open(const std::stri
   impl->path = path;
   impl->report = std::move(reporter);
   Json document;
+  setAsideUnusableLock(path, impl->report);
   {
     FileLock lock(lockPathFor(path));
     document = loadOrSetAside(path, impl->report);

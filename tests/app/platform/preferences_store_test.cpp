@@ -171,6 +171,27 @@ TEST_F(FilePreferencesStoreTest, OversizedOrDeeplyNestedFilesAreDamagedAndSetAsi
   }
 }
 
+TEST_F(FilePreferencesStoreTest, FoldersInPlaceOfTheFileOrItsLockAreSetAside) {
+  // Neither can be read or locked; the store opens empty and writes work again.
+  for (const std::string& target : {path_, path_ + ".lock"}) {
+    SCOPED_TRACE(target);
+    std::filesystem::remove_all(target + ".corrupt");
+    std::filesystem::remove(target);  // the lock file of the round before
+    std::filesystem::create_directories(target + "/inside");
+    std::vector<std::string> reports;
+    std::unique_ptr<FilePreferencesStore> store;
+    ASSERT_NO_THROW(store = FilePreferencesStore::open(
+                        path_, [&](const std::string& message) { reports.push_back(message); }));
+    EXPECT_TRUE(std::filesystem::is_directory(target + ".corrupt/inside"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("PreferencesStore: " + target + " was damaged (", 0), 0u)
+        << reports[0];
+    await(store->setBool("settings.darkMode", true));
+    EXPECT_EQ(fileContents(), nlohmann::json({{"settings.darkMode", true}}));
+    std::filesystem::remove(path_);
+  }
+}
+
 TEST_F(FilePreferencesStoreTest, AHostileFileNeitherExhaustsMemoryNorCrashesTheWriter) {
   // 4 MB of valid JSON, two million levels deep: writing it back recursed until the stack ran out.
   constexpr size_t kLevels = 2'000'000;
