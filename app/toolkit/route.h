@@ -6,6 +6,7 @@
 #include <gtkmm/widget.h>
 #include <sigc++/sigc++.h>
 
+#include <functional>
 #include <string>
 
 #include "app/shortcuts/app_action_route.h"
@@ -27,6 +28,9 @@ struct RouteOptions {
   bool dismissOnEscape = true;
   RoutePlacement placement;  // none: centred
   std::string name;          // for diagnostics and tests
+  // Runs when the route has closed, with its content still on screen but taking no input; the
+  // content is removed once `finished` is called (none: at once).
+  std::function<void(std::function<void()> finished)> exitTransition;
 
   static RouteOptions dialog(bool dismissible = true);
   // Anchored below `anchor` (window coordinates); closes on a click outside.

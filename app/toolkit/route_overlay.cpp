@@ -96,6 +96,10 @@ RouteOverlay::~RouteOverlay() {
     route->content_ = nullptr;
     clearWeak(route->previousFocus_);
   }
+  for (RouteLayer* layer : exiting_) {
+    if (alive) Gtk::Container::remove(*layer);
+    delete layer;
+  }
 }
 
 void RouteOverlay::setPage(Gtk::Widget& page) {
@@ -150,8 +154,24 @@ void RouteOverlay::close(Route& route) {
   route.layer_ = nullptr;
   route.content_ = nullptr;
   layer->detach();
-  Gtk::Container::remove(*layer);
-  Glib::signal_idle().connect_once([layer] { delete layer; });
+  if (route.options_.exitTransition) {
+    // Clicks reach the page again at once; the content plays its exit on top.
+    layer->barrier().hide();
+    set_overlay_pass_through(*layer, true);
+    exiting_.push_back(layer);
+    std::weak_ptr<bool> alive = alive_;
+    // The route outlives its exit: handlers inside still ask it whether it is current.
+    route.options_.exitTransition([this, alive, layer, keep] {
+      if (!alive.lock()) return;
+      // Once only: the layer is freed after its first removal.
+      const auto it = std::find(exiting_.begin(), exiting_.end(), layer);
+      if (it == exiting_.end()) return;
+      exiting_.erase(it);
+      removeLayer(layer);
+    });
+  } else {
+    removeLayer(layer);
+  }
 
   if (wasCurrent) {
     if (route.previousFocus_ != nullptr && gtk_widget_get_mapped(route.previousFocus_)) {
@@ -163,6 +183,11 @@ void RouteOverlay::close(Route& route) {
   clearWeak(route.previousFocus_);
   routesChanged_.emit();
   route.closed_.emit();
+}
+
+void RouteOverlay::removeLayer(RouteLayer* layer) {
+  Gtk::Container::remove(*layer);
+  Glib::signal_idle().connect_once([layer] { delete layer; });
 }
 
 void RouteOverlay::focusInto(Route& route) {

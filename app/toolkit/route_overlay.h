@@ -70,12 +70,16 @@ class RouteOverlay : public Gtk::Overlay {
   bool onToplevelKeyPress(GdkEventKey* event);
   void onToplevelSetFocus(Gtk::Widget* focus);
   void focusInto(Route& route);
+  void removeLayer(RouteLayer* layer);
 
   Gtk::Box pageFrame_;
   MessageHost messages_;
   Gtk::Fixed floating_;
   std::unique_ptr<Route> base_;
   std::vector<std::shared_ptr<Route>> routes_;
+  // Layers of closed routes still playing their exit transition.
+  std::vector<RouteLayer*> exiting_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Gtk::Window* toplevel_ = nullptr;
   sigc::connection keyConnection_;
   sigc::connection focusConnection_;

@@ -10,6 +10,8 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
+#include <functional>
+
 #include "base/manual_scheduler.h"
 #include "support/gtkmm_harness.h"
 
@@ -196,6 +198,34 @@ TEST_F(RouteOverlayTest, TheContentIsPlacedWhereTheOptionsSay) {
   ASSERT_TRUE(popover->content()->translate_coordinates(*overlay_, 0, 0, x, y));
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 104);
+}
+
+TEST_F(RouteOverlayTest, AnExitTransitionKeepsTheContentDrawnButLetsClicksThrough) {
+  Gtk::Button* inside = nullptr;
+  std::function<void()> finish;
+  // Away from the page's button.
+  RouteOptions options = RouteOptions::popover(Rect{500, 400, 10, 10});
+  options.exitTransition = [&](std::function<void()> finished) { finish = std::move(finished); };
+  auto route = overlay_->push(makeBody(nullptr, &inside), options);
+  test::drain();
+  bool closed = false;
+  route->signalClosed().connect([&] { closed = true; });
+
+  test::sendKey(*window_, GDK_KEY_Escape);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(overlay_->depth(), 0u);
+  EXPECT_TRUE(overlay_->baseRoute().isCurrent());
+  ASSERT_TRUE(finish);
+  // Still on screen while it plays its exit, but the page takes clicks again at once.
+  EXPECT_TRUE(inside->get_mapped());
+  test::click(*pageButton_);
+  EXPECT_EQ(pageClicks_, 1);
+
+  finish();
+  EXPECT_FALSE(inside->get_mapped());  // off screen now, freed once idle
+  test::drain();
+  finish();  // a second call does nothing
+  test::drain();
 }
 
 }  // namespace
