@@ -46,12 +46,22 @@ AppActionHandlerMap _generalActions(AppShellState& state, const ShellActionTarge
   return actions;
 }
 
-AppActionHandlerMap _pdfActions(AppShellState& state) {
+AppActionHandlerMap _pdfActions(AppShellState& state, const ShellActionTargets& targets) {
   PdfViewerControllerHolding* holder = state.activePdfControllerHolder();
   const auto type = state.activePdfDocumentType();
   if (holder == nullptr || !type || !state.isActivePdfDocumentAvailable()) return {};
 
   AppActionHandlerMap actions;
+  if (targets.openPdfNavigation) {
+    auto open = [open = targets.openPdfNavigation](std::optional<PdfNavigationTabId> tab) {
+      return [open, tab] { open(tab); };
+    };
+    actions[AppAction::pdfNavigation] = open(std::nullopt);
+    actions[AppAction::pdfSearchTab] = open(PdfNavigationTabId::search);
+    actions[AppAction::pdfTableOfContentTab] = open(PdfNavigationTabId::tableOfContent);
+    actions[AppAction::pdfThumbnailsTab] = open(PdfNavigationTabId::thumbnails);
+    actions[AppAction::pdfSearchField] = open(PdfNavigationTabId::search);
+  }
   auto layout = [type](PdfPageDistribution distribution) {
     return [type, distribution] {
       PdfNavigationSessionState::of(*type).rememberPageDistribution(distribution);
@@ -74,7 +84,7 @@ AppActionHandlerMap _pdfActions(AppShellState& state) {
 
 AppActionHandlerMap shellActions(AppShellState& state, const ShellActionTargets& targets) {
   AppActionHandlerMap actions = _generalActions(state, targets);
-  for (auto& [action, callback] : _pdfActions(state)) actions[action] = std::move(callback);
+  for (auto& [action, callback] : _pdfActions(state, targets)) actions[action] = std::move(callback);
   for (auto& [action, callback] : _webViewActions(state)) actions[action] = std::move(callback);
   return actions;
 }

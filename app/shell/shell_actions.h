@@ -2,7 +2,9 @@
 // The shell's action handlers (GTK-free), three maps the shell registers as one.
 
 #include <functional>
+#include <optional>
 
+#include "app/controllers/pdf/pdf_navigation_tab_id.h"
 #include "app/shell/app_shell_state.h"
 #include "app/shortcuts/app_action_handlers_state.h"
 
@@ -15,12 +17,14 @@ struct ShellActionTargets {
   std::function<void(int location)> navigateFromShortcut;
   std::function<void()> closeMenu;
   std::function<void()> about;  // none: the action is not handled
+  // Opens the PDF navigation popover, first switching the book's remembered tab when given.
+  std::function<void(std::optional<PdfNavigationTabId> tab)> openPdfNavigation;
 };
 
 // Registered always.
 AppActionHandlerMap _generalActions(AppShellState& state, const ShellActionTargets& targets);
 // Empty unless a PDF book is active, its holder is known and its document is available.
-AppActionHandlerMap _pdfActions(AppShellState& state);
+AppActionHandlerMap _pdfActions(AppShellState& state, const ShellActionTargets& targets);
 // Empty on this platform: no embedded web view reports a navigation to go back in.
 AppActionHandlerMap _webViewActions(AppShellState& state);
 // The union the shell registers.

@@ -186,6 +186,24 @@ infobar.info > revealer > box, infobar.question > revealer > box {
   background-color: @secondary_container;
   color: @on_secondary_container;
 }
+
+/* ---- Navigation popovers: tab bar (icon over label) and bottom bar ---------------------- */
+.popover-tab-bar { border-bottom: 1px solid @outline_variant; }
+button.popover-tab {
+  min-height: 64px;
+  padding: 0 16px;
+  border: none;
+  border-radius: 0;
+  color: @on_surface_variant;
+  font-weight: 500;
+  -gtk-outline-radius: 4px;
+  outline-offset: -4px;
+}
+button.popover-tab:hover { background-color: alpha(@on_surface, 0.08); }
+button.popover-tab.selected { color: @primary; box-shadow: inset 0 -3px @primary; }
+.popover-bottom-bar { border-top: 1px solid @outline_variant; }
+/* Dense outlined fields (the page number): 8 px of content padding. */
+entry.dense { min-height: 32px; padding: 0 8px; border-radius: 4px; }
 )css";
 }
 

@@ -34,6 +34,10 @@ class ShellActionsTest : public ::testing::Test {
       state->navigateTo(location);
     };
     targets.closeMenu = [this] { log.push_back("close menu"); };
+    targets.openPdfNavigation = [this](std::optional<PdfNavigationTabId> tab) {
+      log.push_back("navigation " +
+                    (tab ? std::string(pdfNavigationTabIdName(*tab)) : std::string("-")));
+    };
   }
 
   void run(const AppActionHandlerMap& actions, AppAction action) {
@@ -110,14 +114,14 @@ TEST_F(ShellActionsTest, QuitAndDarkModeGoToTheirTargets) {
 }
 
 TEST_F(ShellActionsTest, PdfActionsExistOnlyForAnAvailableBookOnScreen) {
-  EXPECT_TRUE(_pdfActions(*state).empty());
+  EXPECT_TRUE(_pdfActions(*state, targets).empty());
   state->navigateTo(106);
-  EXPECT_FALSE(_pdfActions(*state).empty());
+  EXPECT_FALSE(_pdfActions(*state, targets).empty());
   cached = false;
-  EXPECT_TRUE(_pdfActions(*state).empty());
+  EXPECT_TRUE(_pdfActions(*state, targets).empty());
   cached = true;
   state->navigateTo(108);  // the user's manual has no holder here
-  EXPECT_TRUE(_pdfActions(*state).empty());
+  EXPECT_TRUE(_pdfActions(*state, targets).empty());
 }
 
 TEST_F(ShellActionsTest, PdfPageActionsMoveKeepingTheZoomAndLayoutActionsAreRemembered) {
@@ -139,6 +143,19 @@ TEST_F(ShellActionsTest, PdfPageActionsMoveKeepingTheZoomAndLayoutActionsAreReme
   EXPECT_EQ(PdfNavigationSessionState::of(PdfDocumentType::handbook).pageDistribution(),
             PdfPageDistribution::horizontalSingle);
   run(actions, AppAction::verticalSinglePage);
+}
+
+TEST_F(ShellActionsTest, NavigationActionsOpenThePopoverOnTheirTab) {
+  state->navigateTo(106);
+  const auto actions = _pdfActions(*state, targets);
+  run(actions, AppAction::pdfNavigation);
+  run(actions, AppAction::pdfSearchTab);
+  run(actions, AppAction::pdfTableOfContentTab);
+  run(actions, AppAction::pdfThumbnailsTab);
+  run(actions, AppAction::pdfSearchField);
+  EXPECT_EQ(log, (std::vector<std::string>{"navigation -", "navigation search",
+                                           "navigation tableOfContent", "navigation thumbnails",
+                                           "navigation search"}));
 }
 
 TEST_F(ShellActionsTest, PageHandlersAtTheEndsDoNothing) {
