@@ -357,6 +357,31 @@ combobox button.combo {
 }
 combobox button.combo:hover { border-color: @on_surface; background-color: transparent; }
 combobox arrow, button arrow { color: @on_surface_variant; }
+
+/* ---- Zoom popover ----------------------------------------------------------------------- */
+/* Sits on the bubble's own background; only its text colour comes from the theme. */
+.zoom-popover { color: @on_surface; background-color: transparent; }
+/* A dense outlined field: the digits and the "%" after them inside one outline. */
+.zoom-field {
+  padding: 8px;
+  border: 1px solid @outline;
+  border-radius: 4px;
+}
+.zoom-field.focused { padding: 7px; border: 2px solid @primary; }
+.zoom-field:disabled { border-color: @disabled_container; }
+.zoom-field entry, .zoom-field entry:focus, .zoom-field entry:hover, .zoom-field entry:disabled {
+  min-height: 0;
+  min-width: 0;
+  padding: 0;
+  border: none;
+  background-color: transparent;
+  box-shadow: none;
+}
+.zoom-field label { margin-left: 2px; }
+.zoom-field:disabled label { color: @disabled_content; }
+scale.zoom-slider { padding: 0; }
+/* Drawn 5 px lower than its line, without moving anything else. */
+.zoom-caption { margin-top: 5px; margin-bottom: -5px; }
 )css";
 }
 
