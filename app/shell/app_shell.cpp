@@ -3,11 +3,16 @@
 #include <glibmm/main.h>
 #include <gtkmm/window.h>
 
+#include "app/controllers/pdf/pdf_navigation_session_state.h"
 #include "app/navigation/app_destination.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/pdf_download/pdf_download_service.h"
+#include "app/shell/pdf_shell_handlers.h"
 #include "app/theme/css/css_classes.h"
 #include "app/toolkit/focus_trap.h"
+#include "app/widgets/pdf_navigation_popover/pdf_navigation_popover.h"
+#include "app/widgets/pdf_navigation_popover/pdf_navigation_popover_body.h"
+#include "app/widgets/zoom_popover/zoom_popover_body.h"
 #include "base/error_text.h"
 
 namespace vv {
@@ -109,6 +114,8 @@ AppShell::AppShell(AppShellContext context)
   titleBar_.menuButton().signal_clicked().connect([this] { openMainMenu(); });
   titleBar_.backButton().signal_clicked().connect([this] { state_->handleInAppBack(); });
   titleBar_.forwardButton().signal_clicked().connect([this] { state_->handleForward(); });
+  titleBar_.pdfNavigationButton().signal_clicked().connect(
+      [this] { _handleSignpostPressed(titleBar_.pdfNavigationButton()); });
 
   // Every application-wide action, answering while the shell is on screen.
   handlers_ = std::make_unique<AppActionHandlers>(*this, AppActionHandlerMap{}, true, false);
@@ -192,6 +199,8 @@ void AppShell::_refresh() {
   titleBar_.showPageActionsFor(root);
   titleBar_.setBackEnabled(state_->effectiveCanGoBack());
   titleBar_.setForwardEnabled(state_->effectiveCanGoForward());
+  titleBar_.setPdfNavigationVisible(state_->isPdfDestinationActive() &&
+                                    state_->isActivePdfDocumentAvailable());
   if (!pageWidgets_.empty()) {
     pages_.set_visible_child(pageName(root));
     if (auto* hub = dynamic_cast<ResourcesHubPageView*>(pageWidgets_[kResourcesDestinationIndex])) {
@@ -206,10 +215,55 @@ void AppShell::_refresh() {
   targets.toggleDarkMode = [this] { _toggleDarkMode(); };
   targets.navigateFromShortcut = [this](int location) { _navigateFromShortcut(location); };
   targets.closeMenu = [this] { closeMainMenu(); };
+  targets.openPdfNavigation = [this](std::optional<PdfNavigationTabId> tab) {
+    _openPdfNavigation(tab);
+  };
   handlers_->setHandlers(shellActions(*state_, targets));
 }
 
 // ---- Commands ---------------------------------------------------------------------------------
+
+void AppShell::_handleSignpostPressed(Gtk::Widget& anchor) {
+  PdfViewerControllerHolding* holder = state_->activePdfControllerHolder();
+  const auto type = state_->activePdfDocumentType();
+  if (holder == nullptr || !type) return;
+  if (auto open = pdfNavigationRoute_.lock(); open && open->isOpen()) return;
+  PdfNavigationSessionState& session = PdfNavigationSessionState::of(*type);
+
+  PdfNavigationPopoverBodyInputs inputs;
+  inputs.initialTab = session.tab();
+  inputs.initialDistribution = session.pageDistribution();
+  inputs.onTabChanged = [&session](PdfNavigationTabId tab) { session.rememberTab(tab); };
+  inputs.onDistributionChanged = [&session](PdfPageDistribution distribution) {
+    session.rememberPageDistribution(distribution);
+  };
+  inputs.onZoomIn = pdfZoomInHandler(*holder);
+  inputs.onZoomOut = pdfZoomOutHandler(*holder);
+  inputs.onFirstPage = pdfFirstPageHandler(*holder);
+  inputs.onLastPage = pdfLastPageHandler(*holder);
+  inputs.onPreviousPage = pdfPreviousPageHandler(*holder);
+  inputs.onNextPage = pdfNextPageHandler(*holder);
+  inputs.notifyPageSettled = holder->notifyPageSettledCallback();
+  inputs.holder = holder;
+  inputs.pageDistribution = &session.pageDistributionNotifier();
+  inputs.shortcuts = context_.shortcuts;
+  inputs.openZoomPopover = [](Gtk::Widget& zoomAnchor, PdfViewerController& controller,
+                              ValueNotifier<PdfPageDistribution>& distribution) {
+    showPdfZoomPopover(zoomAnchor, controller, distribution);
+  };
+  auto* body = Gtk::make_managed<PdfNavigationPopoverBody>(std::move(inputs));
+  const auto colors = pdfNavigationPopoverColors(anchor);
+  pdfNavigationRoute_ = showPdfNavigationPopover(anchor, *body, colors.background, colors.border,
+                                                 PdfNavigationPopoverDirection::bottom);
+}
+
+void AppShell::_openPdfNavigation(std::optional<PdfNavigationTabId> tab) {
+  Gtk::Button& button = titleBar_.pdfNavigationButton();
+  const auto type = state_->activePdfDocumentType();
+  if (!button.get_mapped() || !type) return;
+  if (tab) PdfNavigationSessionState::of(*type).rememberTab(*tab);
+  _handleSignpostPressed(button);
+}
 
 void AppShell::_navigateFromShortcut(int location) {
   closeMainMenu();

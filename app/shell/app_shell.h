@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/controllers/settings/theme_controller.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
@@ -30,6 +31,7 @@
 #include "app/shell/shell_title_bar.h"
 #include "app/toolkit/app_action_handlers.h"
 #include "app/toolkit/frame_safe_applier.h"
+#include "app/toolkit/route.h"
 #include "plugins/api/window_manager.h"
 
 namespace vv {
@@ -92,6 +94,11 @@ class AppShell : public Gtk::Overlay {
   Future<Unit> windowStatePersistenceReady() const { return persistenceReady_.future(); }
 
   bool isDrawerOpen() const { return _isDrawerOpen; }
+  // The PDF navigation popover while it is open, else null.
+  std::shared_ptr<Route> pdfNavigationRoute() const {
+    auto route = pdfNavigationRoute_.lock();
+    return route && route->isOpen() ? route : nullptr;
+  }
   void openMainMenu();
   void closeMainMenu();
 
@@ -110,6 +117,10 @@ class AppShell : public Gtk::Overlay {
   ResourcesHubPageInputs resourcesHubPageInputs();
   void _navigateFromShortcut(int location);
   void _toggleDarkMode();
+  // Opens the PDF navigation popover of the active book below `anchor`.
+  void _handleSignpostPressed(Gtk::Widget& anchor);
+  // From the actions: the same at the title bar's button, while it is on screen.
+  void _openPdfNavigation(std::optional<PdfNavigationTabId> tab = std::nullopt);
   void _handleDrawerSelection(int index);
   void onDrawerRevealed();
   void setDrawerTakesInput(bool takesInput);
@@ -140,6 +151,7 @@ class AppShell : public Gtk::Overlay {
   sigc::connection windowEvents_;
   sigc::connection stateConnection_;
   bool startupNoticesShown_ = false;
+  std::weak_ptr<Route> pdfNavigationRoute_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -6,6 +6,7 @@ namespace vv {
 namespace {
 
 constexpr char32_t kMenuIcon = 0xE5D2;
+constexpr char32_t kPdfNavigationIcon = 0xEB91;  // signpost
 constexpr char32_t kBackIcon = 0xE5C4;
 constexpr char32_t kForwardIcon = 0xE5C8;
 
@@ -27,12 +28,14 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
       shortcuts_(shortcuts),
       menuIcon_(kMenuIcon),
       trailing_(Gtk::ORIENTATION_HORIZONTAL, 4),
+      pdfNavigationIcon_(kPdfNavigationIcon),
       backIcon_(kBackIcon),
       forwardIcon_(kForwardIcon) {
   set_name("title-bar");
   get_style_context()->add_class(css::kTitleBar);
 
   makeIconButton(menu_, menuIcon_, "main-menu-button");
+  makeIconButton(pdfNavigation_, pdfNavigationIcon_, "pdf-navigation-button");
   makeIconButton(back_, backIcon_, "back-button");
   makeIconButton(forward_, forwardIcon_, "forward-button");
   backIcon_.setMirroredInRtl(true);
@@ -46,12 +49,17 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
   pack_start(menu_, Gtk::PACK_SHRINK);
   pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(trailing_, Gtk::PACK_SHRINK);
+  pack_start(pdfNavigation_, Gtk::PACK_SHRINK);
   pack_start(back_, Gtk::PACK_SHRINK);
   pack_start(forward_, Gtk::PACK_SHRINK);
   trailing_.set_valign(Gtk::ALIGN_CENTER);
   show_all_children();
+  pdfNavigation_.set_no_show_all(true);
+  pdfNavigation_.hide();
 
   menuTip_ = std::make_unique<AutoDismissTooltip>(menu_, "Main Menu", tooltipTheme, scheduler);
+  pdfNavigationTip_ = std::make_unique<AutoDismissTooltip>(pdfNavigation_, "PDF Navigation",
+                                                           tooltipTheme, scheduler);
   backTip_ = std::make_unique<AutoDismissTooltip>(back_, "Back", tooltipTheme, scheduler);
   forwardTip_ = std::make_unique<AutoDismissTooltip>(forward_, "Forward", tooltipTheme, scheduler);
   if (shortcuts_ != nullptr) {
@@ -88,6 +96,7 @@ void ShellTitleBar::refreshHints() {
   auto hint = [this](AppAction action, const char* label) {
     return shortcuts_ != nullptr ? shortcuts_->hintFor(action, label) : std::string(label);
   };
+  pdfNavigationTip_->setMessage(hint(AppAction::pdfNavigation, "PDF Navigation"));
   backTip_->setMessage(hint(AppAction::back, "Back"));
   forwardTip_->setMessage(hint(AppAction::forward, "Forward"));
 }

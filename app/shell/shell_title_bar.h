@@ -39,6 +39,11 @@ class ShellTitleBar : public Gtk::Box {
   // The page action shown now, or null.
   Gtk::Widget* visiblePageAction() const;
 
+  // The PDF navigation button, shown while an available book is on screen.
+  void setPdfNavigationVisible(bool visible) { pdfNavigation_.set_visible(visible); }
+  Gtk::Button& pdfNavigationButton() { return pdfNavigation_; }
+  AutoDismissTooltip& pdfNavigationTooltip() { return *pdfNavigationTip_; }
+
   Gtk::Button& menuButton() { return menu_; }
   Gtk::Button& backButton() { return back_; }
   Gtk::Button& forwardButton() { return forward_; }
@@ -57,11 +62,14 @@ class ShellTitleBar : public Gtk::Box {
   Gtk::Box trailing_;
   std::vector<std::pair<int, Gtk::Widget*>> pageActions_;
   int destination_ = 0;
+  Gtk::Button pdfNavigation_;
+  MaterialIcon pdfNavigationIcon_;
   Gtk::Button back_;
   MaterialIcon backIcon_;
   Gtk::Button forward_;
   MaterialIcon forwardIcon_;
   std::unique_ptr<AutoDismissTooltip> menuTip_;
+  std::unique_ptr<AutoDismissTooltip> pdfNavigationTip_;
   std::unique_ptr<AutoDismissTooltip> backTip_;
   std::unique_ptr<AutoDismissTooltip> forwardTip_;
   sigc::connection shortcutsConnection_;
