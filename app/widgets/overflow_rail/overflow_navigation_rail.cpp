@@ -114,7 +114,6 @@ void OverflowNavigationRail::get_preferred_height_for_width_vfunc(int width, int
 }
 
 void OverflowNavigationRail::on_size_allocate(Gtk::Allocation& allocation) {
-  set_allocation(allocation);
   const double height = allocation.get_height();
   const RailLayout next = RailLayout::compute(groupStarts(), metrics_, {}, height);
   const bool changed = !layoutKnown_ || next.visibleCount != layout_.visibleCount ||
@@ -138,10 +137,14 @@ void OverflowNavigationRail::on_size_allocate(Gtk::Allocation& allocation) {
   int contentMinimum = 0, contentNatural = 0;
   content_.get_preferred_height_for_width(allocation.get_width(), contentMinimum, contentNatural);
   const int contentHeight = std::max(allocation.get_height(), contentMinimum);
-  Gtk::Allocation child(allocation.get_x(),
-                        allocation.get_y() + allocation.get_height() - contentHeight,
-                        allocation.get_width(), contentHeight);
-  content_.size_allocate(child);
+  Gtk::Allocation column(allocation.get_x(),
+                         allocation.get_y() + allocation.get_height() - contentHeight,
+                         allocation.get_width(), contentHeight);
+  // The box's own style node must be allocated too, or GTK warns on every frame that it draws a
+  // node without a size: it takes the content's column, and the rail keeps its own rectangle.
+  Gtk::Box::on_size_allocate(column);
+  content_.size_allocate(column);
+  set_allocation(allocation);
   set_clip(allocation);
 }
 

@@ -8,6 +8,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/icon/material_icon.h"
 #include "app/widgets/overflow_rail/overflow_rail_menu.h"
@@ -27,6 +29,28 @@ class CountingCover final : public WebViewCover {
   int obtained = 0;
   int released = 0;
 };
+
+// Counts GTK's complaints about style nodes drawn without a size; everything else is logged as
+// usual. A writer can be set once per process.
+int gadgetWarnings = 0;
+void countGadgetWarnings() {
+  static const bool installed = [] {
+    g_log_set_writer_func(
+        [](GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+          for (gsize i = 0; i < count; ++i) {
+            if (std::string_view(fields[i].key) == "MESSAGE" && fields[i].length < 0 &&
+                std::string_view(static_cast<const char*>(fields[i].value))
+                        .find("gadget with negative dimensions") != std::string_view::npos) {
+              ++gadgetWarnings;
+            }
+          }
+          return g_log_writer_default(level, fields, count, data);
+        },
+        nullptr, nullptr);
+    return true;
+  }();
+  (void)installed;
+}
 
 class OverflowNavigationRailTest : public testing::Test {
  protected:
@@ -121,6 +145,20 @@ TEST_F(OverflowNavigationRailTest, BelowTheMinimumHeightTheTopIsCutOffAndTheTogg
   int x = 0, y = 0;
   rail_->toggle().translate_coordinates(*rail_, 0, 0, x, y);
   EXPECT_EQ(y + rail_->toggle().get_allocated_height() + 8, rail_->get_allocated_height());
+}
+
+TEST_F(OverflowNavigationRailTest, DrawingAtAnyHeightGivesTheToolkitNothingToComplainAbout) {
+  countGadgetWarnings();
+  show(config(10), 600);
+  for (int height : {600, 300, 60}) {
+    SCOPED_TRACE(height);
+    window_->resize(600, height);
+    settle();
+    gadgetWarnings = 0;
+    rail_->queue_draw();
+    test::drain();
+    EXPECT_EQ(gadgetWarnings, 0);
+  }
 }
 
 TEST_F(OverflowNavigationRailTest, SelectionInsideTheMenuHighlightsMore) {
