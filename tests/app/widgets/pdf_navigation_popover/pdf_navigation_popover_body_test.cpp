@@ -18,6 +18,7 @@
 #include "app/platform/preferences_store.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/platform/glib_scheduler.h"
+#include "app/toolkit/app_action_handlers.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover.h"
 #include "support/gtkmm_harness.h"
@@ -156,6 +157,37 @@ class PdfNavigationPopoverBodyTest : public ::testing::Test {
   std::vector<Gtk::Widget*> zoomPopoverAnchors_;
   int settled_ = 0;
 };
+
+TEST_F(PdfNavigationPopoverBodyTest, OpensFromItsButtonAndItsShortcutAndKeepsTabInside) {
+  // The page opens it as the title bar does: from the button, and for the navigation shortcut.
+  auto openFromPage = [this] {
+    if (route_ && route_->isOpen()) return;
+    body_ = Gtk::make_managed<PdfNavigationPopoverBody>(inputs());
+    route_ = showPdfNavigationPopover(*anchor_, *body_, 0xFFEEEEEE, 0x66000000,
+                                      PdfNavigationPopoverDirection::bottom);
+  };
+  anchor_->signal_clicked().connect(openFromPage);
+  AppActionHandlers pageActions(*anchor_, {{AppAction::pdfNavigation, openFromPage}});
+
+  test::click(*anchor_);
+  ASSERT_TRUE(route_ && route_->isOpen());
+  auto* bubble = pdfNavigationPopoverBubbleOf(*body_);
+  // Tab goes round the popover's controls and never reaches the page.
+  for (int i = 0; i < 20; ++i) {
+    test::sendKey(*window_, GDK_KEY_Tab);
+    Gtk::Widget* focus = window_->get_focus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->is_ancestor(*bubble)) << i;
+  }
+  test::sendKey(*window_, GDK_KEY_Escape);
+  EXPECT_FALSE(route_->isOpen());
+  EXPECT_TRUE(anchor_->has_focus());
+
+  test::sendKey(*window_, GDK_KEY_n, GDK_MOD1_MASK);
+  ASSERT_TRUE(route_->isOpen());
+  test::sendKey(*window_, GDK_KEY_n, GDK_MOD1_MASK);
+  EXPECT_FALSE(route_->isOpen());
+}
 
 TEST_F(PdfNavigationPopoverBodyTest, IsExactly660By520AndStartsOnTheRememberedTab) {
   auto in = inputs();
