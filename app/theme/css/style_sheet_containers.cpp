@@ -202,6 +202,25 @@ button.popover-tab {
 button.popover-tab:hover { background-color: alpha(@on_surface, 0.08); }
 button.popover-tab.selected { color: @primary; box-shadow: inset 0 -3px @primary; }
 .popover-bottom-bar { border-top: 1px solid @outline_variant; }
+/* Rows of the outline tree: plain text rows with a hover and focus tint. */
+button.outline-row {
+  min-height: 0;
+  padding: 4px 8px;
+  border: none;
+  border-radius: 4px;
+  color: @on_surface;
+  font-weight: normal;
+  -gtk-outline-radius: 4px;
+}
+button.outline-row:hover { background-color: alpha(@on_surface, 0.08); }
+button.outline-row:focus { background-color: alpha(@on_surface, 0.10); }
+button.outline-row button.icon.compact {
+  color: @on_surface_variant;
+  min-width: 24px;
+  min-height: 24px;
+  padding: 0;
+  border-radius: 12px;
+}
 /* Dense outlined fields (the page number): 8 px of content padding. */
 entry.dense { min-height: 32px; padding: 0 8px; border-radius: 4px; }
 )css";
