@@ -204,7 +204,8 @@ TEST_P(EmbeddedPdfPageInputTest, AClickOnTheLabelGivesTheViewerTheKeysThatTurnPa
   openReady();
   ASSERT_TRUE(entry_->has_focus());
   x::click(canvas(), labelPoint().x, labelPoint().y);
-  ASSERT_TRUE(canvas().has_focus());
+  // The click takes effect once the main loop has dispatched it.
+  ASSERT_TRUE(runUntil([&] { return canvas().has_focus(); }));
 
   controller().setZoom(controller().centerPosition(), 2.0);
   int settled = 0;
@@ -315,7 +316,7 @@ TEST_P(EmbeddedPdfPageInputTest, TheTransientMessageLetsClicksAndTheWheelThrough
   wheelAt(at, 1);
   EXPECT_GT(topLeft().y, before.y);
   x::click(canvas(), at.x, at.y);
-  EXPECT_TRUE(canvas().has_focus());
+  EXPECT_TRUE(runUntil([&] { return canvas().has_focus(); }));
 }
 
 // A file that stays unread until the test writes to it: the open waits, the loading banner
@@ -357,13 +358,13 @@ TEST_P(EmbeddedPdfPageInputTest, ClicksOnTheLoadingAndErrorBannersReachTheViewer
   openForInput(fifo.path());
   ASSERT_TRUE(entry_->has_focus());
   x::click(canvas());  // the loading banner's text, in the middle
-  EXPECT_TRUE(canvas().has_focus());
+  EXPECT_TRUE(runUntil([&] { return canvas().has_focus(); }));
 
   entry_->grab_focus();
   fifo.release();
   ASSERT_TRUE(runUntil([&] { return recorder_.reports.size() >= 2; }));
   x::click(canvas(), 40, 40);  // on the error banner, away from its selectable path
-  EXPECT_TRUE(canvas().has_focus());
+  EXPECT_TRUE(runUntil([&] { return canvas().has_focus(); }));
   EXPECT_FALSE(controller().isReady());
 }
 
