@@ -82,6 +82,13 @@ std::optional<UrlParts> parseUrlParts(const std::string& url) {
   auto scheme = getPart(handle.get(), CURLUPART_SCHEME);
   auto host = getPart(handle.get(), CURLUPART_HOST);
   if (!scheme || !host) return std::nullopt;
+  // libcurl decodes escapes in the host after it has normalised it, so an escaped host may name
+  // another host when read again ("%38" gives "8", which reads as 0.0.0.8; "u%%441" gives
+  // "u%D1"). Only a host that reads back as itself is an address.
+  auto again = parse(*scheme + "://" + *host);
+  if (!again) return std::nullopt;
+  const auto reread = getPart(again.get(), CURLUPART_HOST);
+  if (!reread || *reread != *host) return std::nullopt;
   return UrlParts{lower(*scheme), lower(*host)};
 }
 
@@ -102,6 +109,7 @@ std::optional<std::string> urlPolicyViolation(const std::string& url) {
 
 std::optional<std::string> resolveUrlReference(const std::string& base,
                                                const std::string& reference) {
+  if (!parseUrlParts(base)) return std::nullopt;
   auto handle = parse(base);
   if (!handle) return std::nullopt;
   if (curl_url_set(handle.get(), CURLUPART_URL, reference.c_str(),
@@ -114,7 +122,7 @@ std::optional<std::string> resolveUrlReference(const std::string& base,
 std::string withQueryParameter(const std::string& url, const std::string& name,
                                const std::string& value) {
   auto handle = parse(url);
-  if (!handle) throw std::invalid_argument("Not a valid address: " + url);
+  if (!handle || !parseUrlParts(url)) throw std::invalid_argument("Not a valid address: " + url);
   const std::string entry = percentEncode(name) + "=" + percentEncode(value);
 
   std::vector<std::string> parameters;

@@ -49,8 +49,13 @@ TEST(UrlPolicyTest, NamesAnAddressByItsSchemeAndHostOnly) {
   for (const Case c : {Case{"HTTP://Downloads.Velvarine.Example:8080/book.pdf?token=s3cret#page=2",
                             "http://downloads.velvarine.example"},
                        Case{"https://user:password@cdn.example/x", "https://cdn.example"},
-                       Case{"http://[::1]:9/x?y=1", "http://[::1]"}, Case{"not an address", ""}}) {
+                       Case{"http://[::1]:9/x?y=1", "http://[::1]"}, Case{"not an address", ""},
+                       // An escape in the host names the host it decodes to; one that would
+                       // still decode to another host on a second reading names none.
+                       Case{"http://127.0.0.%31/x", "http://127.0.0.1"},
+                       Case{"https://u%%441/x", ""}, Case{"https://%38/x", ""}}) {
     EXPECT_EQ(urlSchemeAndHost(c.url), c.named) << c.url;
+    if (*c.named == '\0') EXPECT_TRUE(urlPolicyViolation(c.url).has_value()) << c.url;
   }
 }
 
