@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "app/theme/color/color_math.h"
+
 namespace vv {
 
 Argb styleColor(const Gtk::Widget& widget, const char* name) {
@@ -14,6 +16,10 @@ Argb styleColor(const Gtk::Widget& widget, const char* name) {
   const Argb rgb = argbFromRgb(channel(rgba.get_red()), channel(rgba.get_green()),
                                channel(rgba.get_blue()));
   return withOpacity(rgb, rgba.get_alpha());
+}
+
+bool showsDarkTheme(const Gtk::Widget& widget) {
+  return color::lstarFromArgb(styleColor(widget, "surface")) < 50;
 }
 
 }  // namespace vv

@@ -11,4 +11,7 @@ namespace vv {
 // The named colour, or the widget's text colour when the style sheet has no such name.
 Argb styleColor(const Gtk::Widget& widget, const char* name);
 
+// Whether the theme shown at `widget` is dark: its surface colour's L* is below 50.
+bool showsDarkTheme(const Gtk::Widget& widget);
+
 }  // namespace vv

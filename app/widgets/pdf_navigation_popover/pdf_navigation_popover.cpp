@@ -323,14 +323,13 @@ void PdfNavigationPopoverBubble::startExit(std::function<void()> finished) {
 
 // ---- Opening ---------------------------------------------------------------------------------
 
+Argb pdfNavigationPopoverBorder(bool darkTheme) {
+  return withOpacity(darkTheme ? 0xFFFFFFFFu : 0xFF000000u, 0.4);
+}
+
 PdfNavigationPopoverColors pdfNavigationPopoverColors(const Gtk::Widget& widget) {
-  const Argb surface = styleColor(widget, "surface");
-  // Dark surfaces are those whose luminance is below the middle.
-  const double luminance =
-      0.2126 * redOf(surface) + 0.7152 * greenOf(surface) + 0.0722 * blueOf(surface);
-  const bool dark = luminance < 128;
   return {styleColor(widget, "surface_container_high"),
-          withOpacity(dark ? 0xFFFFFFFFu : 0xFF000000u, 0.4)};
+          pdfNavigationPopoverBorder(showsDarkTheme(widget))};
 }
 
 std::shared_ptr<Route> showPdfNavigationPopover(Gtk::Widget& anchor, Gtk::Widget& body,

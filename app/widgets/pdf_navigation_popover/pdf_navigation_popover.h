@@ -119,6 +119,8 @@ struct PdfNavigationPopoverColors {
   Argb border;
 };
 PdfNavigationPopoverColors pdfNavigationPopoverColors(const Gtk::Widget& widget);
+// The border alone, for a bubble drawn in a light or a dark theme.
+Argb pdfNavigationPopoverBorder(bool darkTheme);
 
 // Opens `body` (a managed widget; the route owns it) in a bubble at `anchor`. Null when `anchor`
 // is not inside a root overlay. The route's signalClosed fires once it is closed by Escape, a

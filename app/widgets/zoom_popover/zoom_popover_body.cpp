@@ -7,7 +7,6 @@
 
 #include "app/navigation/pdf_zoom_target.h"
 #include "app/theme/app_theme.h"
-#include "app/theme/color/color_math.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/gtk/subtree_theme.h"
 #include "app/theme/text_theme.h"
@@ -66,10 +65,6 @@ ZoomPopoverKey keyOf(guint keyval) {
 bool altHeldNow() {
   GdkModifierType state;
   return gtk_get_current_event_state(&state) && (state & GDK_MOD1_MASK) != 0;
-}
-
-bool isDarkSurface(const Gtk::Widget& widget) {
-  return color::lstarFromArgb(styleColor(widget, "surface")) < 50;
 }
 
 }  // namespace
@@ -372,10 +367,10 @@ std::shared_ptr<Route> showBody(Gtk::Widget& anchor, ZoomPopoverBody& body) {
   AutoDismissTooltip::dismissAll();
   // The popover stands out in the other brightness than the page under it.
   const AppTheme theme =
-      buildAppTheme(isDarkSurface(anchor) ? Brightness::light : Brightness::dark);
+      buildAppTheme(showsDarkTheme(anchor) ? Brightness::light : Brightness::dark);
   applySubtreeTheme(body, theme);
   body.show_all();
-  const Argb border = withOpacity(isDark(theme.brightness) ? 0xFFFFFFFFu : 0xFF000000u, 0.4);
+  const Argb border = pdfNavigationPopoverBorder(isDark(theme.brightness));
   return showPdfNavigationPopover(anchor, body, theme.colorScheme.surfaceContainerHigh, border,
                                   PdfNavigationPopoverDirection::top);
 }
