@@ -100,6 +100,15 @@ Future<bool> navigateToPdfDestinationKeepingZoom(PdfViewerControllerHolding& hol
   });
 }
 
+Future<bool> navigateToPdfPageKeepingZoom(PdfViewerControllerHolding& holder, int page) {
+  return holder.runSerializedNavigation([&holder, page] {
+    return goToPageKeepingZoom(holder.controller(), page).chain([&holder](const bool&) {
+      holder.notifyPageSettled();
+      return readyUnit();
+    });
+  });
+}
+
 std::optional<bool> handlePdfViewerPageKey(PdfViewerControllerHolding& holder, LogicalKey key,
                                            bool shiftHeld) {
   PdfViewerController& controller = holder.controller();
@@ -109,12 +118,7 @@ std::optional<bool> handlePdfViewerPageKey(PdfViewerControllerHolding& holder, L
   auto target = pdfViewerPageKeyTarget(key, *current, controller.pageCount(), shiftHeld);
   if (!target) return std::nullopt;
   // Not awaited: the key is claimed at once. A failed move leaves the view where it was.
-  holder.runSerializedNavigation([&holder, page = *target] {
-    return goToPageKeepingZoom(holder.controller(), page).chain([&holder](const bool&) {
-      holder.notifyPageSettled();
-      return readyUnit();
-    });
-  });
+  navigateToPdfPageKeepingZoom(holder, *target);
   return true;
 }
 

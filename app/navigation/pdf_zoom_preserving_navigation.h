@@ -39,6 +39,10 @@ Future<bool> navigateToPdfDestinationKeepingZoom(PdfViewerControllerHolding& hol
 // The viewer's key callback. Keys (the shortcut model's logical keys): Page Up, Page Down, Space
 // (Shift: backwards), Home, End. Returns true when it claimed the key (its navigation starts at
 // once and is dropped when another one is in flight), none to leave the key to the viewer.
+// `goToPageKeepingZoom` (1-based `page`) through the holder's serialised navigation, then
+// page-settled. Completes with whether it ran (false: another navigation was in flight).
+Future<bool> navigateToPdfPageKeepingZoom(PdfViewerControllerHolding& holder, int page);
+
 std::optional<bool> handlePdfViewerPageKey(PdfViewerControllerHolding& holder, LogicalKey key,
                                            bool shiftHeld);
 

@@ -221,6 +221,19 @@ button.outline-row button.icon.compact {
   padding: 0;
   border-radius: 12px;
 }
+/* Thumbnails: a transparent surface with an ink tint on hover and press. */
+button.thumbnail-tile {
+  min-height: 0;
+  min-width: 0;
+  padding: 0;
+  border: none;
+  border-radius: 8px;
+  background-color: transparent;
+  -gtk-outline-radius: 8px;
+}
+button.thumbnail-tile:hover { background-color: alpha(@on_surface, 0.08); }
+button.thumbnail-tile:active { background-color: alpha(@on_surface, 0.12); }
+.thumbnail-label { color: @on_surface_variant; }
 /* Dense outlined fields (the page number): 8 px of content padding. */
 entry.dense { min-height: 32px; padding: 0 8px; border-radius: 4px; }
 )css";

@@ -33,12 +33,6 @@ void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Argb color) {
                       alphaOf(color) / 255.0);
 }
 
-// The logical size of the window the bubble lives in.
-Size sizeOf(const Gtk::Widget& widget) {
-  return {static_cast<double>(widget.get_allocated_width()),
-          static_cast<double>(widget.get_allocated_height())};
-}
-
 }  // namespace
 
 PdfNavigationPopoverBubble::PdfNavigationPopoverBubble(Gtk::Widget& anchor, Gtk::Widget& content,

@@ -1,6 +1,6 @@
 #pragma once
-// Test doubles for the PDF page: a document that holds nothing, and a recorder of the page's log
-// lines, error reports and debug output.
+// A test double for the PDF page: a recorder of the page's log lines, error reports and debug
+// output.
 
 #include <algorithm>
 #include <exception>
@@ -15,34 +15,6 @@
 #include "pdf/api/pdf_document.h"
 
 namespace vv::test {
-
-class NoDocument : public PdfDocument {
- public:
-  const std::string& path() const override { return path_; }
-  int pageCount() const override { return 0; }
-  const std::vector<Size>& pageSizes() const override { return sizes_; }
-  PdfJobHandle renderRegion(const PdfRenderRequest&, PdfPriority, PdfRenderCallback) override {
-    return {};
-  }
-  std::vector<PdfLink> links(int) override { return {}; }
-  std::vector<PdfOutlineNode> outline() override { return {}; }
-  PdfPageText pageText(int) override { return {}; }
-  std::optional<PdfDestination> namedDestination(const std::string&) override { return {}; }
-  PdfJobHandle loadLinks(int, PdfPriority,
-                         std::function<void(PdfResult<std::vector<PdfLink>>)>) override {
-    return {};
-  }
-  PdfJobHandle loadOutline(std::function<void(PdfResult<std::vector<PdfOutlineNode>>)>) override {
-    return {};
-  }
-  PdfJobHandle loadPageText(int, PdfPriority, std::function<void(PdfResult<PdfPageText>)>) override {
-    return {};
-  }
-
- private:
-  std::string path_ = "/none.pdf";
-  std::vector<Size> sizes_;
-};
 
 // Records what the page logs and reports, and the debug output while it lives.
 class PageRecorder {

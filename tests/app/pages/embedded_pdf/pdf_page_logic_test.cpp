@@ -16,6 +16,7 @@
 #include "app/pages/embedded_pdf/pdf_file_paths.h"
 #include "app/pages/embedded_pdf/pdf_viewer_events.h"
 #include "base/error_text.h"
+#include "support/empty_pdf_document.h"
 
 namespace vv {
 namespace {
@@ -110,7 +111,7 @@ TEST(HandleDocumentChanged, ANoneDocumentClearsTheHoldersState) {
   auto searcher = std::make_shared<PaintingSearcher>();
   holder.replaceTextSearcher(searcher);
   holder.replaceOutline(std::vector<PdfOutlineNode>{{"Intro", std::nullopt, {}}});
-  _handleDocumentChanged(std::make_shared<test::NoDocument>(), holder);  // a new document
+  _handleDocumentChanged(std::make_shared<test::EmptyPdfDocument>(), holder);  // a new document
   EXPECT_NE(holder.textSearcher(), nullptr);
   _handleDocumentChanged(nullptr, holder);
   EXPECT_EQ(holder.textSearcher(), nullptr);
@@ -123,7 +124,7 @@ TEST(HandleDocumentLoadFinished, PublishesTheDocumentOrLogsAndReportsTheFailure)
   SharedPdfViewerControllerHolder holder(std::make_unique<testing::FakePdfViewer>());
   test::PageRecorder recorder;
   const auto config = PdfDocumentConfig::handbook("http://127.0.0.1:1");
-  auto document = std::make_shared<test::NoDocument>();
+  auto document = std::make_shared<test::EmptyPdfDocument>();
   _handleDocumentLoadFinished(holder, config, document, "/cache/pdf/a.pdf", true,
                               recorder.services());
   EXPECT_EQ(holder.documentRef().value(), document);
