@@ -36,6 +36,9 @@ PdfThumbnailTile::PdfThumbnailTile(std::shared_ptr<PdfThumbnailRenderer> rendere
                                    PdfThumbnailTap tap)
     : tap_(std::move(tap)), view_(std::move(renderer)) {
   set_relief(Gtk::RELIEF_NONE);
+  set_focus_on_click(false);
+  // Tiles beyond the group's size stay hidden whatever shows the list.
+  set_no_show_all(true);
   get_style_context()->add_class("thumbnail-tile");
   view_.set_size_request(-1, kImageBoxHeight);
   add(view_);
@@ -75,6 +78,8 @@ PdfThumbnailGroupCard::PdfThumbnailGroupCard(std::shared_ptr<PdfThumbnailRendere
       tap_(std::move(tap)),
       row_(Gtk::ORIENTATION_HORIZONTAL, kTileSpacing) {
   set_border_width(kCardPadding);
+  // Free cards stay hidden whatever shows the list.
+  set_no_show_all(true);
   row_.set_homogeneous(true);
   row_.set_valign(Gtk::ALIGN_START);
   label_.get_style_context()->add_class("thumbnail-label");

@@ -42,6 +42,8 @@ PdfThumbnailsTab::PdfThumbnailsTab(PdfDocumentRefNotifier& documentRef,
   message_.set_justify(Gtk::JUSTIFY_CENTER);
   message_.set_valign(Gtk::ALIGN_CENTER);
   message_.set_halign(Gtk::ALIGN_CENTER);
+  // Shown or not by the book alone, whatever shows the popover's body.
+  message_.set_no_show_all(true);
   pack_start(message_, Gtk::PACK_EXPAND_WIDGET);
   documentConnection_ = documentRef_.addListener([this] { rebuild(); });
   distributionConnection_ = pageDistribution_.addListener([this] { rebuild(); });

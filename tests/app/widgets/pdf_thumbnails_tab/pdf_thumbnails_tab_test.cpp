@@ -127,6 +127,7 @@ TEST_P(PdfThumbnailsTabTest, SaysWhatIsMissingThenShowsTheBookOrThatItHasNoPages
 
   holder_->replaceDocumentRef(book_);
   test::drain();
+  window_->show_all();  // as the popover shows its body
   EXPECT_FALSE(tab_->message().get_visible());
   ASSERT_NE(list(), nullptr);
   EXPECT_EQ(list()->groups().size(), static_cast<size_t>(book_->pageCount()));
