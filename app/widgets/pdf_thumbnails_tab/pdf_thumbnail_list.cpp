@@ -130,6 +130,7 @@ PdfThumbnailList::PdfThumbnailList(std::shared_ptr<PdfDocument> document,
   add(layout_);
   layout_.show();
   valueChanged_ = scrollAdjustment()->signal_value_changed().connect([this] {
+    noteSpeed();
     update();
     scheduleRestingPrefetch();
   });
@@ -209,10 +210,26 @@ void PdfThumbnailList::scheduleUpdate() {
       Glib::PRIORITY_HIGH_IDLE);
 }
 
+void PdfThumbnailList::noteSpeed() {
+  // Pages that cross the view in under a quarter of a second cannot be seen: their renders would
+  // only take the processor from the frames. Rendering resumes when the list slows or rests.
+  const gint64 now = g_get_monotonic_time();
+  const double value = scrollAdjustment()->get_value();
+  if (lastChangeUs_ != 0 && now > lastChangeUs_) {
+    const double pixelsPerSecond = std::abs(value - lastValue_) * 1e6 / (now - lastChangeUs_);
+    const double page = horizontal_ ? viewWidth_ : viewHeight_;
+    renderer_->setHeld(pixelsPerSecond > page * 4);
+  }
+  lastChangeUs_ = now;
+  lastValue_ = value;
+}
+
 void PdfThumbnailList::scheduleRestingPrefetch() {
   restTimer_.disconnect();
   restTimer_ = Glib::signal_timeout().connect(
       [this] {
+        renderer_->setHeld(false);
+        lastChangeUs_ = 0;
         renderer_->retryRejected();
         for (size_t i = 0; i < cards_.size(); ++i) {
           if (bound_[i] >= 0) cards_[i]->prefetch();
@@ -232,6 +249,7 @@ void PdfThumbnailList::measure() {
     card->bind(groups_.front(), distribution_);
     cards_.push_back(card);
     bound_.push_back(-1);
+    placed_.emplace_back();
   }
   // A hidden widget measures nothing: the probe shows (a free card is hidden again by update).
   cards_.front()->show();
@@ -251,11 +269,12 @@ void PdfThumbnailList::update() {
   const double pitch = entryPitch();
   const size_t count = groups_.size();
   const double length = count * entryExtent_ + (count - 1) * kGap;
-  if (horizontal_) {
-    layout_.set_size(static_cast<guint>(std::ceil(length)), viewHeight_);
-  } else {
-    layout_.set_size(viewWidth_, static_cast<guint>(std::ceil(length)));
-  }
+  const guint along = static_cast<guint>(std::ceil(length));
+  const guint width = horizontal_ ? along : static_cast<guint>(viewWidth_);
+  const guint height = horizontal_ ? static_cast<guint>(viewHeight_) : along;
+  guint oldWidth = 0, oldHeight = 0;
+  layout_.get_size(oldWidth, oldHeight);
+  if (width != oldWidth || height != oldHeight) layout_.set_size(width, height);
 
   // The entries in view and one view length either side of it.
   auto adjustment = scrollAdjustment();
@@ -285,6 +304,7 @@ void PdfThumbnailList::update() {
         layout_.put(*card, 0, 0);
         cards_.push_back(card);
         bound_.push_back(-1);
+        placed_.emplace_back();
         free.push_back(cards_.size() - 1);
       }
       slot = free.back();
@@ -294,12 +314,15 @@ void PdfThumbnailList::update() {
     }
     PdfThumbnailGroupCard& card = *cards_[slot];
     const int along = static_cast<int>(std::lround(group * pitch));
-    if (horizontal_) {
-      card.set_size_request(kHorizontalEntryWidth, -1);
-      layout_.move(card, along, std::max(0, static_cast<int>((viewHeight_ - crossExtent_) / 2)));
-    } else {
-      card.set_size_request(viewWidth_, -1);
-      layout_.move(card, 0, along);
+    const Placement placement =
+        horizontal_ ? Placement{along, std::max(0, static_cast<int>((viewHeight_ - crossExtent_) / 2)),
+                                kHorizontalEntryWidth}
+                    : Placement{0, along, viewWidth_};
+    // Moving a child re-lays the list out even where it stays: only cards that moved are moved.
+    if (placement != placed_[slot]) {
+      placed_[slot] = placement;
+      card.set_size_request(placement.width, -1);
+      layout_.move(card, placement.x, placement.y);
     }
     card.show();
   }

@@ -4,7 +4,8 @@
 // layout (entries 160 pixels wide) and downwards otherwise. A book may have a thousand pages, so
 // the list is virtual: every entry has the same extent, and only the entries in or near the view
 // exist as widgets, re-bound to other groups as the list scrolls. Pages on screen are rendered
-// when drawn; the entries just outside are asked for once scrolling rests. UI thread only.
+// when drawn, unless the list moves too fast for them to be seen; the entries just outside are
+// asked for once scrolling rests. UI thread only.
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -102,6 +103,8 @@ class PdfThumbnailList : public Gtk::ScrolledWindow {
   void update();
   void scheduleUpdate();
   void scheduleRestingPrefetch();
+  // Holds renders while the list moves too fast for its pages to be seen.
+  void noteSpeed();
 
   std::shared_ptr<PdfThumbnailRenderer> renderer_;
   PdfPageDistribution distribution_;
@@ -110,12 +113,19 @@ class PdfThumbnailList : public Gtk::ScrolledWindow {
   std::vector<std::vector<int>> groups_;
   Gtk::Layout layout_;
   std::vector<PdfThumbnailGroupCard*> cards_;
-  std::vector<int> bound_;  // the group each card shows, -1 for none
+  struct Placement {
+    int x = -1, y = -1, width = -1;
+    bool operator==(const Placement&) const = default;
+  };
+  std::vector<int> bound_;           // the group each card shows, -1 for none
+  std::vector<Placement> placed_;    // where each card was last put
   double entryExtent_ = 0;  // along the scroll direction
   double crossExtent_ = 0;  // the card's size across it
   int measuredAcross_ = 0;
   int viewWidth_ = 0;
   int viewHeight_ = 0;
+  gint64 lastChangeUs_ = 0;
+  double lastValue_ = 0;
   sigc::connection valueChanged_;
   sigc::connection pendingUpdate_;
   sigc::connection restTimer_;

@@ -40,7 +40,7 @@ Cairo::RefPtr<Cairo::ImageSurface> PdfThumbnailRenderer::image(const ThumbnailKe
 }
 
 PdfThumbnailRenderer::Ticket PdfThumbnailRenderer::request(const ThumbnailKey& key, Ready ready) {
-  if (!document_ || key.width <= 0 || key.height <= 0 || key.page < 0 ||
+  if (held_ || !document_ || key.width <= 0 || key.height <= 0 || key.page < 0 ||
       key.page >= document_->pageCount() || index_.count(key) || isUnavailable(key)) {
     return 0;
   }

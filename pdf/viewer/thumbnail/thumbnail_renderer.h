@@ -63,11 +63,15 @@ class PdfThumbnailRenderer {
 
   // Asks for `key`; `ready` runs once when it ends, unless the ticket is cancelled first. Requests
   // for the same key share one render. Returns 0 (and never calls `ready`) when the image is
-  // already kept or unavailable.
+  // already kept or unavailable, or while requests are held.
   Ticket request(const ThumbnailKey& key, Ready ready);
   // Forgets the ticket; the render is cancelled when no other ticket waits for it. 0 is ignored.
   void cancel(Ticket ticket);
   void cancelAll();
+  // While held, requests are refused (0) and nothing new is rendered: for a list flung faster
+  // than anyone can see its pages. Renders already in flight go on.
+  void setHeld(bool held) { held_ = held; }
+  bool isHeld() const { return held_; }
   // Lets images that found no room be asked for again.
   void retryRejected() { rejected_.clear(); }
 
@@ -116,6 +120,7 @@ class PdfThumbnailRenderer {
   Ticket nextTicket_ = 1;
   uint64_t rendersRequested_ = 0;
   uint64_t imagesRendered_ = 0;
+  bool held_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
