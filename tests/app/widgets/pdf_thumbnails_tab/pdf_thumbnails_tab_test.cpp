@@ -264,6 +264,28 @@ TEST_P(PdfThumbnailsTabTest, OnlyPagesNearTheViewAreRenderedWithinTheSharedBudge
   EXPECT_EQ(budget.usedBytes(), usedBefore);
 }
 
+TEST_P(PdfThumbnailsTabTest, AFlingRendersNothingUntilItSlowsThenWhereItRests) {
+  load(PdfPageDistribution::verticalSingle);
+  auto [first, last] = groupsInView();
+  ASSERT_TRUE(waitForImages(first, last));
+  PdfThumbnailRenderer& renderer = list()->renderer();
+  const uint64_t before = renderer.rendersRequested();
+  auto adjustment = list()->get_vadjustment();
+  const double end = adjustment->get_upper() - adjustment->get_page_size();
+  // A view length every few milliseconds, each step drawn: far too fast to see a page.
+  for (double value = 0; value < end; value += adjustment->get_page_size()) {
+    adjustment->set_value(value);
+    test::runFor(std::chrono::milliseconds(8));
+  }
+  // Only the first step, before any speed is known, asks for the one view it shows.
+  EXPECT_TRUE(renderer.isHeld());
+  EXPECT_LE(renderer.rendersRequested() - before, last - first + 2);
+  adjustment->set_value(end);
+  std::tie(first, last) = groupsInView();
+  ASSERT_TRUE(waitForImages(first, last));
+  EXPECT_FALSE(renderer.isHeld());
+}
+
 TEST_P(PdfThumbnailsTabTest, APendingPageShowsAPlaceholderOfItsSize) {
   auto stalled = std::make_shared<StalledDocument>(book_->pageSizes());
   holder_->replaceDocumentRef(stalled);
