@@ -50,7 +50,8 @@ PdfOutlineTab::~PdfOutlineTab() {
 void PdfOutlineTab::rebuild() {
   topLevel_.clear();
   if (treeBox_ != nullptr) {
-    scroller_.remove();  // the viewport and the tree go with it
+    // Removing a managed child leaves it alive; deleting the viewport takes the tree with it.
+    delete scroller_.get_child();
     treeBox_ = nullptr;
   }
   const PdfOutline& outline = outline_.value();

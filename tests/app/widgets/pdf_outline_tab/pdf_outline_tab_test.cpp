@@ -90,10 +90,13 @@ TEST_F(PdfOutlineTabTest, SaysWhatIsMissingThenShowsTheTreeWithoutReopening) {
   }
   EXPECT_EQ(top(1).toggleButton(), nullptr);  // no children, no toggle
 
-  // The viewer losing its document brings the text back.
+  // The viewer losing its document brings the text back, and the old tree is gone.
+  gpointer oldBranch = top(0).gobj();
+  g_object_add_weak_pointer(G_OBJECT(oldBranch), &oldBranch);
   holder_->replaceOutline(std::nullopt);
   EXPECT_TRUE(tab_->message().get_visible());
   EXPECT_TRUE(tab_->topLevel().empty());
+  EXPECT_EQ(oldBranch, nullptr);
 }
 
 TEST_F(PdfOutlineTabTest, TogglesExpandLevelsIndentedBy16AndNeverMoveTheViewer) {
