@@ -1,18 +1,21 @@
 // The Table of Content tab in a window on a book of 10 pages, driven through the X server: its
 // texts before and without an outline, the tree with its indents, toggles and taps that move the
-// viewer keeping the zoom, entries that only group others, the keyboard, and failed moves.
+// viewer keeping the zoom, entries that only group others, the keyboard, and failed moves; then
+// the generated books' own outlines.
 
 #include "app/widgets/pdf_outline_tab/pdf_outline_tab.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/controllers/pdf/shared_pdf_viewer_controller_holder.h"
 #include "app/navigation/fake_pdf_viewer.h"
 #include "app/platform/glib_scheduler.h"
+#include "pdf/api/pdf_engine.h"
 #include "support/gtkmm_harness.h"
 
 namespace vv {
@@ -199,6 +202,93 @@ TEST_F(PdfOutlineTabTest, AMoveThatFailsIsLoggedAndTheViewerStays) {
   EXPECT_EQ(logged_[0].back(), '.');
   EXPECT_EQ(viewer_->pageNumber(), 1);
 }
+
+// The generated books' own outlines, opened by the engine: expanding down to the deepest entry
+// (the third level where the book has one) with the pointer, moving there, and collapsing again.
+class PdfOutlineTabBookTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    VV_REQUIRE_DISPLAY();
+    Scheduler::setInstance(&scheduler_);
+    PdfEngine::initialize();
+    const char* binary = std::getenv("VELVARINE_BINARY_DIR");
+    book_ = PdfEngine::open((binary ? std::string(binary) + "/samples" : std::string(VV_SAMPLES_DIR)) +
+                            "/" + GetParam());
+    auto fake = std::make_unique<FakePdfViewer>(book_->pageSizes());
+    viewer_ = fake.get();
+    viewer_->setReady(true);
+    viewer_->setZoomValue(1.25);
+    holder_ = std::make_unique<SharedPdfViewerControllerHolder>(std::move(fake));
+    holder_->pageSettled().addListener([this] { ++settled_; });
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(640, 480);
+    tab_ = Gtk::make_managed<PdfOutlineTab>(holder_->outline(), *holder_);
+    window_->add(*tab_);
+    test::showAndWait(*window_);
+    holder_->replaceOutline(book_->outline());
+    test::drain();
+  }
+  void TearDown() override {
+    window_.reset();
+    Scheduler::setInstance(nullptr);
+  }
+
+  GlibScheduler scheduler_;
+  std::shared_ptr<PdfDocument> book_;
+  FakePdfViewer* viewer_ = nullptr;
+  std::unique_ptr<SharedPdfViewerControllerHolder> holder_;
+  std::unique_ptr<Gtk::Window> window_;
+  PdfOutlineTab* tab_ = nullptr;
+  int settled_ = 0;
+};
+
+TEST_P(PdfOutlineTabBookTest, ExpandsToTheDeepestEntryGoesThereAndCollapses) {
+  ASSERT_FALSE(tab_->topLevel().empty());
+  // The first path down through entries that have children, to the third level at most.
+  PdfOutlineBranch* top = nullptr;
+  for (PdfOutlineBranch* branch : tab_->topLevel()) {
+    if (branch->hasChildren()) {
+      top = branch;
+      break;
+    }
+  }
+  ASSERT_NE(top, nullptr) << "the book's outline has no second level";
+  PdfOutlineBranch* entry = top;
+  while (entry->level() < 3 && entry->hasChildren()) {
+    test::click(*entry->toggleButton());
+    test::runFor(std::chrono::milliseconds(250));
+    ASSERT_TRUE(entry->childrenShown());
+    PdfOutlineBranch* next = entry->children().front();
+    for (PdfOutlineBranch* child : entry->children()) {
+      if (child->hasChildren()) {
+        next = child;
+        break;
+      }
+    }
+    entry = next;
+  }
+  if (std::string(GetParam()).find("handbook") != std::string::npos) EXPECT_EQ(entry->level(), 3);
+  ASSERT_TRUE(entry->node().destination.has_value());
+  ASSERT_TRUE(entry->row().get_mapped());
+
+  test::click(entry->row(), 100, 10);
+  ASSERT_TRUE(test::runUntil([&] { return settled_ == 1; }));
+  EXPECT_EQ(viewer_->destinations.back().pageNumber, entry->node().destination->pageNumber);
+  EXPECT_DOUBLE_EQ(viewer_->currentZoom(), 1.25);
+
+  test::click(*top->toggleButton());
+  test::runFor(std::chrono::milliseconds(250));
+  EXPECT_FALSE(top->expanded());
+  EXPECT_FALSE(entry->row().get_mapped());
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, PdfOutlineTabBookTest,
+                         ::testing::Values("the-orvalis-handbook.pdf", "user-manual.pdf"),
+                         [](const auto& info) {
+                           return std::string(info.param).find("handbook") != std::string::npos
+                                      ? std::string("Handbook")
+                                      : std::string("Manual");
+                         });
 
 }  // namespace
 }  // namespace vv
