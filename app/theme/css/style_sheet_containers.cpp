@@ -234,6 +234,16 @@ button.thumbnail-tile {
 button.thumbnail-tile:hover { background-color: alpha(@on_surface, 0.08); }
 button.thumbnail-tile:active { background-color: alpha(@on_surface, 0.12); }
 .thumbnail-label { color: @on_surface_variant; }
+/* The magnifying glass's pill: a stadium on the rim. */
+.magnifier-pill {
+  background-color: @surface_container_high;
+  border: 1.75px solid alpha(@on_surface, 0.4);
+  border-radius: 999px;
+  padding: 0 4px;
+  box-shadow: 0 1px 2px alpha(black, 0.3), 0 2px 6px 2px alpha(black, 0.15);
+}
+.magnifier-pill button.icon.compact { color: @on_surface; }
+.magnifier-magnification { color: @on_surface; font-weight: 500; margin: 0 2px; }
 /* Dense outlined fields (the page number): 8 px of content padding. */
 entry.dense { min-height: 32px; padding: 0 8px; border-radius: 4px; }
 )css";
