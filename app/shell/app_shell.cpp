@@ -116,6 +116,7 @@ AppShell::AppShell(AppShellContext context)
   titleBar_.forwardButton().signal_clicked().connect([this] { state_->handleForward(); });
   titleBar_.pdfNavigationButton().signal_clicked().connect(
       [this] { _handleSignpostPressed(titleBar_.pdfNavigationButton()); });
+  titleBar_.magnifyingGlassButton().signal_clicked().connect([this] { _toggleMagnifyingGlass(); });
 
   // Every application-wide action, answering while the shell is on screen.
   handlers_ = std::make_unique<AppActionHandlers>(*this, AppActionHandlerMap{}, true, false);
@@ -201,6 +202,8 @@ void AppShell::_refresh() {
   titleBar_.setForwardEnabled(state_->effectiveCanGoForward());
   titleBar_.setPdfNavigationVisible(state_->isPdfDestinationActive() &&
                                     state_->isActivePdfDocumentAvailable());
+  titleBar_.setMagnifyingGlass(state_->canMagnify(), state_->isMagnifyingGlassOn(),
+                               state_->isPdfDestinationActive());
   if (!pageWidgets_.empty()) {
     pages_.set_visible_child(pageName(root));
     if (auto* hub = dynamic_cast<ResourcesHubPageView*>(pageWidgets_[kResourcesDestinationIndex])) {
@@ -218,7 +221,9 @@ void AppShell::_refresh() {
   targets.openPdfNavigation = [this](std::optional<PdfNavigationTabId> tab) {
     _openPdfNavigation(tab);
   };
+  targets.toggleMagnifyingGlass = [this] { _toggleMagnifyingGlass(); };
   handlers_->setHandlers(shellActions(*state_, targets));
+  _withMagnifyingGlass();
 }
 
 // ---- Commands ---------------------------------------------------------------------------------
@@ -255,6 +260,52 @@ void AppShell::_handleSignpostPressed(Gtk::Widget& anchor) {
   const auto colors = pdfNavigationPopoverColors(anchor);
   pdfNavigationRoute_ = showPdfNavigationPopover(anchor, *body, colors.background, colors.border,
                                                  PdfNavigationPopoverDirection::bottom);
+}
+
+void AppShell::_toggleMagnifyingGlass() { state_->toggleMagnifyingGlass(); }
+
+std::optional<Rect> AppShell::magnifierArea() {
+  if (pageWidgets_.empty()) return std::nullopt;
+  auto* hub = dynamic_cast<ResourcesHubPageView*>(pageWidgets_[kResourcesDestinationIndex]);
+  Gtk::Widget* content = hub != nullptr ? hub->magnifyingGlassArea() : nullptr;
+  if (content == nullptr || !content->get_mapped()) return std::nullopt;
+  int x = 0, y = 0;
+  if (!content->translate_coordinates(*this, 0, 0, x, y)) return std::nullopt;
+  const Rect area{static_cast<double>(x), static_cast<double>(y),
+                  static_cast<double>(content->get_allocated_width()),
+                  static_cast<double>(content->get_allocated_height())};
+  if (area.isEmpty()) return std::nullopt;
+  return area;
+}
+
+void AppShell::_withMagnifyingGlass() {
+  const bool on = state_->isMagnifyingGlassOn() && !_isDrawerOpen;
+  const std::optional<int> target = state_->magnifyingGlassTarget();
+  if (magnifyingGlass_ != nullptr && (!on || target != magnifyingGlass_->placementKey())) {
+    magnifierAreaWatch_.disconnect();
+    delete magnifyingGlass_;  // managed: deleting takes it out of the shell
+    magnifyingGlass_ = nullptr;
+  }
+  if (!on || magnifyingGlass_ != nullptr) return;
+  std::optional<Rect> area = magnifierArea();
+  if (!area) return;
+  magnifyingGlass_ = Gtk::make_managed<MagnifyingGlass>(
+      *target, *area, MagnifyingGlassContent{}, [this] { _toggleMagnifyingGlass(); });
+  magnifyingGlass_->setContent(_buildMagnifiedContent(*magnifyingGlass_));
+  add_overlay(*magnifyingGlass_);
+  magnifyingGlass_->show();
+  // The window or the content area resized: the glass follows the area, after the layout pass.
+  magnifierAreaWatch_ = signal_size_allocate().connect([this](Gtk::Allocation&) {
+    Glib::signal_idle().connect_once([this, alive = std::weak_ptr<bool>(alive_)] {
+      if (alive.expired() || magnifyingGlass_ == nullptr) return;
+      if (auto area = magnifierArea()) magnifyingGlass_->setArea(*area);
+    });
+  });
+}
+
+MagnifyingGlassContent AppShell::_buildMagnifiedContent(MagnifyingGlass& glass) {
+  // The page frame painted again, enlarged about the tip.
+  return magnifyingGlassBackdrop(frame_, glass);
 }
 
 void AppShell::_openPdfNavigation(std::optional<PdfNavigationTabId> tab) {
@@ -317,6 +368,7 @@ void AppShell::openMainMenu() {
   scrimRevealer_.set_reveal_child(true);
   drawerRevealer_.set_reveal_child(true);
   mainMenu_.focusSelected();
+  _withMagnifyingGlass();
 }
 
 void AppShell::closeMainMenu() {
@@ -334,6 +386,7 @@ void AppShell::closeMainMenu() {
   }
   clearWeak(focusBeforeDrawer_);
   if (!drawerRevealer_.get_child_revealed()) drawerLayer_.hide();
+  _withMagnifyingGlass();
 }
 
 bool AppShell::on_focus(Gtk::DirectionType direction) {

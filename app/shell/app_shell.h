@@ -32,6 +32,7 @@
 #include "app/toolkit/app_action_handlers.h"
 #include "app/toolkit/frame_safe_applier.h"
 #include "app/toolkit/route.h"
+#include "app/widgets/magnifying_glass/magnifying_glass.h"
 #include "plugins/api/window_manager.h"
 
 namespace vv {
@@ -94,6 +95,8 @@ class AppShell : public Gtk::Overlay {
   Future<Unit> windowStatePersistenceReady() const { return persistenceReady_.future(); }
 
   bool isDrawerOpen() const { return _isDrawerOpen; }
+  // The magnifying glass while it shows, else null.
+  MagnifyingGlass* magnifyingGlass() const { return magnifyingGlass_; }
   // The PDF navigation popover while it is open, else null.
   std::shared_ptr<Route> pdfNavigationRoute() const {
     auto route = pdfNavigationRoute_.lock();
@@ -117,6 +120,14 @@ class AppShell : public Gtk::Overlay {
   ResourcesHubPageInputs resourcesHubPageInputs();
   void _navigateFromShortcut(int location);
   void _toggleDarkMode();
+  // The magnifying glass: on for the resources entry on screen, or off.
+  void _toggleMagnifyingGlass();
+  // Shows the glass over the resources content while it is on and the main menu is closed.
+  void _withMagnifyingGlass();
+  // What the lens shows.
+  MagnifyingGlassContent _buildMagnifiedContent(MagnifyingGlass& glass);
+  // The resources hub's content area in the shell's coordinates, or none while it is not laid out.
+  std::optional<Rect> magnifierArea();
   // Opens the PDF navigation popover of the active book below `anchor`.
   void _handleSignpostPressed(Gtk::Widget& anchor);
   // From the actions: the same at the title bar's button, while it is on screen.
@@ -152,6 +163,8 @@ class AppShell : public Gtk::Overlay {
   sigc::connection stateConnection_;
   bool startupNoticesShown_ = false;
   std::weak_ptr<Route> pdfNavigationRoute_;
+  MagnifyingGlass* magnifyingGlass_ = nullptr;  // owned by the overlay while shown
+  sigc::connection magnifierAreaWatch_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -62,6 +62,9 @@ AppActionHandlerMap _pdfActions(AppShellState& state, const ShellActionTargets& 
     actions[AppAction::pdfThumbnailsTab] = open(PdfNavigationTabId::thumbnails);
     actions[AppAction::pdfSearchField] = open(PdfNavigationTabId::search);
   }
+  if (targets.toggleMagnifyingGlass) {
+    actions[AppAction::pdfMagnifyingGlass] = [toggle = targets.toggleMagnifyingGlass] { toggle(); };
+  }
   auto layout = [type](PdfPageDistribution distribution) {
     return [type, distribution] {
       PdfNavigationSessionState::of(*type).rememberPageDistribution(distribution);

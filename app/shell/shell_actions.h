@@ -19,6 +19,7 @@ struct ShellActionTargets {
   std::function<void()> about;  // none: the action is not handled
   // Opens the PDF navigation popover, first switching the book's remembered tab when given.
   std::function<void(std::optional<PdfNavigationTabId> tab)> openPdfNavigation;
+  std::function<void()> toggleMagnifyingGlass;
 };
 
 // Registered always.

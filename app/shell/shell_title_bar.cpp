@@ -6,6 +6,7 @@ namespace vv {
 namespace {
 
 constexpr char32_t kMenuIcon = 0xE5D2;
+constexpr char32_t kMagnifierIcon = 0xE402;       // loupe
 constexpr char32_t kPdfNavigationIcon = 0xEB91;  // signpost
 constexpr char32_t kBackIcon = 0xE5C4;
 constexpr char32_t kForwardIcon = 0xE5C8;
@@ -28,6 +29,7 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
       shortcuts_(shortcuts),
       menuIcon_(kMenuIcon),
       trailing_(Gtk::ORIENTATION_HORIZONTAL, 4),
+      magnifierIcon_(kMagnifierIcon),
       pdfNavigationIcon_(kPdfNavigationIcon),
       backIcon_(kBackIcon),
       forwardIcon_(kForwardIcon) {
@@ -35,6 +37,7 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
   get_style_context()->add_class(css::kTitleBar);
 
   makeIconButton(menu_, menuIcon_, "main-menu-button");
+  makeIconButton(magnifier_, magnifierIcon_, "magnifying-glass-button");
   makeIconButton(pdfNavigation_, pdfNavigationIcon_, "pdf-navigation-button");
   makeIconButton(back_, backIcon_, "back-button");
   makeIconButton(forward_, forwardIcon_, "forward-button");
@@ -49,6 +52,7 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
   pack_start(menu_, Gtk::PACK_SHRINK);
   pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(trailing_, Gtk::PACK_SHRINK);
+  pack_start(magnifier_, Gtk::PACK_SHRINK);
   pack_start(pdfNavigation_, Gtk::PACK_SHRINK);
   pack_start(back_, Gtk::PACK_SHRINK);
   pack_start(forward_, Gtk::PACK_SHRINK);
@@ -56,8 +60,12 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
   show_all_children();
   pdfNavigation_.set_no_show_all(true);
   pdfNavigation_.hide();
+  magnifier_.set_no_show_all(true);
+  magnifier_.hide();
 
   menuTip_ = std::make_unique<AutoDismissTooltip>(menu_, "Main Menu", tooltipTheme, scheduler);
+  magnifierTip_ = std::make_unique<AutoDismissTooltip>(magnifier_, "Magnifying Glass",
+                                                       tooltipTheme, scheduler);
   pdfNavigationTip_ = std::make_unique<AutoDismissTooltip>(pdfNavigation_, "PDF Navigation",
                                                            tooltipTheme, scheduler);
   backTip_ = std::make_unique<AutoDismissTooltip>(back_, "Back", tooltipTheme, scheduler);
@@ -92,10 +100,27 @@ Gtk::Widget* ShellTitleBar::visiblePageAction() const {
   return nullptr;
 }
 
+void ShellTitleBar::setMagnifyingGlass(bool visible, bool on, bool forPdf) {
+  magnifier_.set_visible(visible);
+  magnifierIcon_.setFilled(on);
+  if (on) {
+    magnifier_.get_style_context()->add_class("selected");
+  } else {
+    magnifier_.get_style_context()->remove_class("selected");
+  }
+  if (forPdf != magnifierForPdf_) {
+    magnifierForPdf_ = forPdf;
+    refreshHints();
+  }
+}
+
 void ShellTitleBar::refreshHints() {
   auto hint = [this](AppAction action, const char* label) {
     return shortcuts_ != nullptr ? shortcuts_->hintFor(action, label) : std::string(label);
   };
+  magnifierTip_->setMessage(hint(
+      magnifierForPdf_ ? AppAction::pdfMagnifyingGlass : AppAction::webMagnifyingGlass,
+      "Magnifying Glass"));
   pdfNavigationTip_->setMessage(hint(AppAction::pdfNavigation, "PDF Navigation"));
   backTip_->setMessage(hint(AppAction::back, "Back"));
   forwardTip_->setMessage(hint(AppAction::forward, "Forward"));

@@ -39,6 +39,13 @@ class ShellTitleBar : public Gtk::Box {
   // The page action shown now, or null.
   Gtk::Widget* visiblePageAction() const;
 
+  // The magnifying-glass toggle, shown while something on screen can be magnified; filled and
+  // selected while the glass is on. Its hint is the PDF book's shortcut, else the web view's.
+  void setMagnifyingGlass(bool visible, bool on, bool forPdf);
+  Gtk::Button& magnifyingGlassButton() { return magnifier_; }
+  const MaterialIcon& magnifyingGlassIcon() const { return magnifierIcon_; }
+  AutoDismissTooltip& magnifyingGlassTooltip() { return *magnifierTip_; }
+
   // The PDF navigation button, shown while an available book is on screen.
   void setPdfNavigationVisible(bool visible) { pdfNavigation_.set_visible(visible); }
   Gtk::Button& pdfNavigationButton() { return pdfNavigation_; }
@@ -62,6 +69,9 @@ class ShellTitleBar : public Gtk::Box {
   Gtk::Box trailing_;
   std::vector<std::pair<int, Gtk::Widget*>> pageActions_;
   int destination_ = 0;
+  Gtk::Button magnifier_;
+  MaterialIcon magnifierIcon_;
+  bool magnifierForPdf_ = true;
   Gtk::Button pdfNavigation_;
   MaterialIcon pdfNavigationIcon_;
   Gtk::Button back_;
@@ -69,6 +79,7 @@ class ShellTitleBar : public Gtk::Box {
   Gtk::Button forward_;
   MaterialIcon forwardIcon_;
   std::unique_ptr<AutoDismissTooltip> menuTip_;
+  std::unique_ptr<AutoDismissTooltip> magnifierTip_;
   std::unique_ptr<AutoDismissTooltip> pdfNavigationTip_;
   std::unique_ptr<AutoDismissTooltip> backTip_;
   std::unique_ptr<AutoDismissTooltip> forwardTip_;

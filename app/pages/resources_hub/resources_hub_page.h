@@ -92,6 +92,7 @@ class ResourcesHubPage : public Gtk::Box, public ResourcesHubPageView {
   OverflowNavigationRail& menu() { return *rail_; }
   // The area the magnifying glass may cover.
   Gtk::Stack& contentArea() { return panels_; }
+  Gtk::Widget* magnifyingGlassArea() override { return &panels_; }
   Gtk::Widget& panel(int index) { return *panelStates_.at(index).box; }
   // Whether the panel of `index` is the active one (web, PDF and support panels).
   bool isPanelActive(int index) const;

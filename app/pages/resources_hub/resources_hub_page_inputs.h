@@ -9,6 +9,10 @@
 
 #include "app/navigation/web_view_destination_navigation_state.h"
 
+namespace Gtk {
+class Widget;
+}
+
 namespace vv {
 
 class PdfDownloadService;
@@ -31,6 +35,8 @@ class ResourcesHubPageView {
  public:
   virtual ~ResourcesHubPageView() = default;
   virtual void setInputs(const ResourcesHubPageInputs& inputs) = 0;
+  // The area the magnifying glass may cover (the content beside the menu), or null.
+  virtual Gtk::Widget* magnifyingGlassArea() { return nullptr; }
 };
 
 }  // namespace vv

@@ -157,8 +157,7 @@ void MagnifyingGlass::_setTip(Point tip) {
 void MagnifyingGlass::_layout() {
   if (!tip_) tip_ = _initialTip();
   const double diameter = MagnifyingGlassSession::instance().effectiveDiameter();
-  const Size screen{static_cast<double>(std::max(1, get_allocated_width())),
-                    static_cast<double>(std::max(1, get_allocated_height()))};
+  const Size screen = screen_;
   std::optional<double> angle;
   if (heldAngle_) {
     angle = *heldAngle_;
@@ -226,14 +225,15 @@ void MagnifyingGlass::on_map() {
 }
 
 void MagnifyingGlass::on_size_allocate(Gtk::Allocation& allocation) {
-  const bool resized = allocation.get_width() != get_allocated_width() ||
-                       allocation.get_height() != get_allocated_height();
-  Gtk::Fixed::on_size_allocate(allocation);
-  if (resized) {
+  const Size screen{static_cast<double>(std::max(1, allocation.get_width())),
+                    static_cast<double>(std::max(1, allocation.get_height()))};
+  if (screen != screen_) {
+    // Laid out before the children are placed, so that the pill moves in this same pass.
+    screen_ = screen;
     _layout();
-  } else {
-    updateInputShape();  // the pill has its allocation now
   }
+  Gtk::Fixed::on_size_allocate(allocation);
+  updateInputShape();  // with the pill where it is now
 }
 
 bool MagnifyingGlass::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

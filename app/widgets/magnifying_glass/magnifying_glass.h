@@ -43,6 +43,11 @@ class MagnifyingGlass : public Gtk::Fixed {
                   std::function<void()> onClose);
   ~MagnifyingGlass() override;
 
+  int placementKey() const { return placementKey_; }
+  void setContent(MagnifyingGlassContent content) {
+    content_ = std::move(content);
+    queue_draw();
+  }
   // A new content area (the window or the area was resized): the tip is kept inside it.
   void setArea(const Rect& area);
   const Rect& area() const { return area_; }
@@ -86,6 +91,7 @@ class MagnifyingGlass : public Gtk::Fixed {
   std::function<void()> onClose_;
 
   std::optional<Point> tip_;
+  Size screen_{1, 1};  // the glass's size: the whole window
   MagnifyingGlassLayout layout_;
   std::optional<DragKind> dragKind_;
   std::optional<ResizeCursor> hoverCursor_;
