@@ -34,6 +34,7 @@ class ShellActionsTest : public ::testing::Test {
       state->navigateTo(location);
     };
     targets.closeMenu = [this] { log.push_back("close menu"); };
+    targets.toggleMagnifyingGlass = [this] { log.push_back("magnifier"); };
     targets.openPdfNavigation = [this](std::optional<PdfNavigationTabId> tab) {
       log.push_back("navigation " +
                     (tab ? std::string(pdfNavigationTabIdName(*tab)) : std::string("-")));
@@ -145,7 +146,7 @@ TEST_F(ShellActionsTest, PdfPageActionsMoveKeepingTheZoomAndLayoutActionsAreReme
   run(actions, AppAction::verticalSinglePage);
 }
 
-TEST_F(ShellActionsTest, NavigationActionsOpenThePopoverOnTheirTab) {
+TEST_F(ShellActionsTest, NavigationActionsOpenThePopoverOnTheirTabAndToggleTheGlass) {
   state->navigateTo(106);
   const auto actions = _pdfActions(*state, targets);
   run(actions, AppAction::pdfNavigation);
@@ -153,9 +154,12 @@ TEST_F(ShellActionsTest, NavigationActionsOpenThePopoverOnTheirTab) {
   run(actions, AppAction::pdfTableOfContentTab);
   run(actions, AppAction::pdfThumbnailsTab);
   run(actions, AppAction::pdfSearchField);
+  run(actions, AppAction::pdfMagnifyingGlass);
   EXPECT_EQ(log, (std::vector<std::string>{"navigation -", "navigation search",
                                            "navigation tableOfContent", "navigation thumbnails",
-                                           "navigation search"}));
+                                           "navigation search", "magnifier"}));
+  // No web navigation on this platform: its glass action is never registered.
+  EXPECT_EQ(shellActions(*state, targets).count(AppAction::webMagnifyingGlass), 0u);
 }
 
 TEST_F(ShellActionsTest, PageHandlersAtTheEndsDoNothing) {
