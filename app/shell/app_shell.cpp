@@ -10,6 +10,7 @@
 #include "app/shell/pdf_shell_handlers.h"
 #include "app/theme/css/css_classes.h"
 #include "app/toolkit/focus_trap.h"
+#include "app/widgets/magnifying_glass/pdf_magnifier_content.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover_body.h"
 #include "app/widgets/zoom_popover/zoom_popover_body.h"
@@ -304,8 +305,15 @@ void AppShell::_withMagnifyingGlass() {
 }
 
 MagnifyingGlassContent AppShell::_buildMagnifiedContent(MagnifyingGlass& glass) {
-  // The page frame painted again, enlarged about the tip.
-  return magnifyingGlassBackdrop(frame_, glass);
+  // The page frame painted again, enlarged about the tip; over a book, the pages rendered anew.
+  MagnifyingGlassContent backdrop = magnifyingGlassBackdrop(frame_, glass);
+  PdfViewerControllerHolding* holder = state_->activePdfControllerHolder();
+  if (holder == nullptr || !state_->isPdfDestinationActive()) return backdrop;
+  auto content = std::make_shared<PdfMagnifierContent>(*holder, glass, std::move(backdrop));
+  return [content](const Cairo::RefPtr<Cairo::Context>& cr, const Rect& area,
+                   const MagnifyingGlassLayout& layout, const Rect& source, double magnification) {
+    content->paint(cr, area, layout, source, magnification);
+  };
 }
 
 void AppShell::_openPdfNavigation(std::optional<PdfNavigationTabId> tab) {

@@ -1,0 +1,85 @@
+#pragma once
+// What the magnifying glass shows over a PDF book: rather than the screen's pixels enlarged, the
+// parts of the pages under the lens rendered by the engine at the lens's own resolution (viewer
+// zoom × magnification × device scale). Renders run at the viewer's visible priority; a region
+// no longer under the lens is cancelled; each rendering is painted where its part of the page is
+// now, so a moving lens never shows a region in the wrong place. Until a region arrives, and
+// between pages, the screen's own pixels show enlarged beneath. UI thread only.
+
+#include <gtkmm/widget.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/controllers/pdf/pdf_viewer_controller_holding.h"
+#include "app/widgets/magnifying_glass/magnifying_glass.h"
+#include "app/widgets/magnifying_glass/pdf_magnifier_tiles.h"
+#include "pdf/viewer/render/ui_dispatcher.h"
+
+namespace vv {
+
+class PdfViewer;
+
+class PdfMagnifierContent {
+ public:
+  // `glass` is repainted whenever a rendering arrives or the viewer moves; `backdrop` paints
+  // beneath the renderings.
+  PdfMagnifierContent(PdfViewerControllerHolding& holder, Gtk::Widget& glass,
+                      MagnifyingGlassContent backdrop);
+  ~PdfMagnifierContent();
+  PdfMagnifierContent(const PdfMagnifierContent&) = delete;
+  PdfMagnifierContent& operator=(const PdfMagnifierContent&) = delete;
+
+  // The glass's content: the backdrop, then the renderings under the lens.
+  void paint(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& area,
+             const MagnifyingGlassLayout& layout, const Rect& source, double magnification);
+
+  // The conversions between the glass's coordinates and the viewer's document; none while the
+  // viewer is not ready or not on screen.
+  std::optional<Point> globalToDocument(Point point) const;
+  std::optional<Point> documentToGlobal(Point point) const;
+
+  // The regions wanted for the last paint, those drawn, and the renders asked for and completed.
+  const std::vector<PdfMagnifierTile>& wanted() const { return wanted_; }
+  size_t tilesShown() const { return tiles_.size(); }
+  size_t inFlight() const { return jobs_.size(); }
+  uint64_t rendersRequested() const { return rendersRequested_; }
+  uint64_t rendersCancelled() const { return rendersCancelled_; }
+  uint64_t rendersCompleted() const { return rendersCompleted_; }
+
+ private:
+  struct Tile {
+    PdfMagnifierTile spec;
+    Rect documentRect;
+    std::shared_ptr<PdfImage> image;
+    Cairo::RefPtr<Cairo::ImageSurface> surface;
+  };
+  struct Job {
+    PdfMagnifierTile spec;
+    PdfJobHandle handle;
+  };
+
+  PdfViewer* viewer() const;
+  // Asks for what `wanted` lacks and cancels what it no longer holds.
+  void want(std::vector<PdfMagnifierTile> wanted);
+  void arrived(const PdfMagnifierTile& spec, PdfRenderResult result);
+
+  PdfViewerControllerHolding& holder_;
+  Gtk::Widget& glass_;
+  MagnifyingGlassContent backdrop_;
+  UiDispatcher dispatcher_;
+  std::vector<PdfMagnifierTile> wanted_;
+  std::vector<Rect> pageRects_;  // the layout the renderings were placed by
+  std::vector<Tile> tiles_;
+  std::vector<Job> jobs_;
+  uint64_t rendersRequested_ = 0;
+  uint64_t rendersCancelled_ = 0;
+  uint64_t rendersCompleted_ = 0;
+  sigc::connection viewerConnection_;
+  sigc::connection documentConnection_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vv

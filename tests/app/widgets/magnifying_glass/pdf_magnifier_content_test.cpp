@@ -1,0 +1,128 @@
+// The magnifying glass over the generated handbook in a real viewer: the lens asks the engine for
+// exactly the part of the page under it at the lens's resolution and paints it; with the tip
+// between two pages it renders a region of each; a new magnification renders again at the new
+// scale.
+
+#include "app/widgets/magnifying_glass/pdf_magnifier_content.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
+
+#include <cstdlib>
+
+#include "app/controllers/pdf/shared_pdf_viewer_controller_holder.h"
+#include "app/platform/glib_scheduler.h"
+#include "app/widgets/magnifying_glass/magnifying_glass_session.h"
+#include "pdf/api/pdf_engine.h"
+#include "pdf/viewer/gtk_pdf_viewer_controller.h"
+#include "pdf/viewer/pdf_viewer.h"
+#include "support/gtkmm_harness.h"
+
+namespace vv {
+namespace {
+
+class PdfMagnifierContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VV_REQUIRE_DISPLAY();
+    Scheduler::setInstance(&scheduler_);
+    PdfEngine::initialize();
+    MagnifyingGlassSession::instance().reset();
+    auto owned = std::make_unique<GtkPdfViewerController>();
+    controller_ = owned.get();
+    holder_ = std::make_unique<SharedPdfViewerControllerHolder>(std::move(owned));
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(700, 800);
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    const char* binary = std::getenv("VELVARINE_BINARY_DIR");
+    viewer_ = Gtk::make_managed<PdfViewer>(
+        (binary ? std::string(binary) + "/samples" : std::string(VV_SAMPLES_DIR)) +
+            "/the-orvalis-handbook.pdf",
+        PdfViewerParams{}, controller_);
+    overlay->add(*viewer_);
+    glass_ = Gtk::make_managed<MagnifyingGlass>(0, Rect{0, 0, 700, 800}, MagnifyingGlassContent{},
+                                                [] {});
+    content_ = std::make_shared<PdfMagnifierContent>(*holder_, *glass_, MagnifyingGlassContent{});
+    glass_->setContent([content = content_](const Cairo::RefPtr<Cairo::Context>& cr,
+                                            const Rect& area, const MagnifyingGlassLayout& layout,
+                                            const Rect& source, double magnification) {
+      content->paint(cr, area, layout, source, magnification);
+    });
+    overlay->add_overlay(*glass_);
+    window_->add(*overlay);
+    test::showAndWait(*window_);
+    ASSERT_TRUE(test::runUntil([&] { return viewer_->isReady(); }));
+    holder_->replaceDocumentRef(viewer_->document());
+    glass_->queue_draw();
+  }
+  void TearDown() override {
+    window_.reset();
+    content_.reset();
+    Scheduler::setInstance(nullptr);
+  }
+  bool settled() {
+    return test::runUntil([&] {
+      return !content_->wanted().empty() && content_->inFlight() == 0 &&
+             content_->tilesShown() == content_->wanted().size();
+    });
+  }
+
+  GlibScheduler scheduler_;
+  GtkPdfViewerController* controller_ = nullptr;
+  std::unique_ptr<SharedPdfViewerControllerHolder> holder_;
+  std::unique_ptr<Gtk::Window> window_;
+  PdfViewer* viewer_ = nullptr;
+  MagnifyingGlass* glass_ = nullptr;
+  std::shared_ptr<PdfMagnifierContent> content_;
+};
+
+TEST_F(PdfMagnifierContentTest, RendersExactlyThePartUnderTheLensAtItsResolution) {
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(content_->wanted().size(), 1u);
+  const PdfMagnifierTile tile = content_->wanted()[0];
+  const double zoom = controller_->currentZoom();
+  const double scale = zoom * 2.0 * glass_->get_scale_factor();
+  const Rect page = controller_->pageRects()[tile.pageIndex];
+  EXPECT_NEAR(tile.fullWidth, page.width * scale, 1e-6);
+  // The region is the lens's source square (2 r / m = 90 pixels of the view), in page pixels.
+  EXPECT_NEAR(tile.width, 90.0 / zoom * scale, 2);
+  EXPECT_NEAR(tile.height, 90.0 / zoom * scale, 2);
+  EXPECT_GE(content_->rendersCompleted(), 1u);
+
+  // Each step of magnification renders again at the new scale.
+  const uint64_t before = content_->rendersRequested();
+  const double fullBefore = tile.fullWidth;
+  glass_->_stepMagnification(true);
+  ASSERT_TRUE(test::runUntil([&] { return content_->wanted()[0].fullWidth != fullBefore; }));
+  ASSERT_TRUE(settled());
+  EXPECT_GT(content_->rendersRequested(), before);
+  EXPECT_NEAR(content_->wanted()[0].fullWidth, page.width * zoom * 2.5 * glass_->get_scale_factor(),
+              1e-6);
+}
+
+TEST_F(PdfMagnifierContentTest, BetweenTwoPagesARegionOfEach) {
+  ASSERT_TRUE(settled());
+  // Drag the lens so that its tip lies in the gap below the first page.
+  const Rect first = controller_->pageRects()[0];
+  const Rect second = controller_->pageRects()[1];
+  const auto gap = content_->documentToGlobal({first.center().x, (first.bottom() + second.top()) / 2});
+  ASSERT_TRUE(gap.has_value());
+  // Scroll the viewer so that the gap is well inside the window first.
+  viewer_->scrollBy(0, gap->y - 400);
+  test::drain();
+  const auto moved = content_->documentToGlobal({first.center().x, (first.bottom() + second.top()) / 2});
+  ASSERT_TRUE(moved.has_value());
+  const MagnifyingGlassLayout& layout = glass_->layout();
+  test::x::drag(*glass_, {layout.center.x, layout.center.y},
+                {layout.center.x + moved->x - layout.tip.x, layout.center.y + moved->y - layout.tip.y});
+  test::drain();
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(content_->wanted().size(), 2u);
+  EXPECT_EQ(content_->wanted()[0].pageIndex, 0);
+  EXPECT_EQ(content_->wanted()[1].pageIndex, 1);
+  EXPECT_EQ(content_->tilesShown(), 2u);
+}
+
+}  // namespace
+}  // namespace vv
