@@ -10,6 +10,7 @@
 #include "app/shell/pdf_shell_handlers.h"
 #include "app/theme/css/css_classes.h"
 #include "app/toolkit/focus_trap.h"
+#include "app/widgets/download_status/theme_color.h"
 #include "app/widgets/magnifying_glass/pdf_magnifier_content.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover_body.h"
@@ -309,7 +310,14 @@ MagnifyingGlassContent AppShell::_buildMagnifiedContent(MagnifyingGlass& glass) 
   MagnifyingGlassContent backdrop = magnifyingGlassBackdrop(frame_, glass);
   PdfViewerControllerHolding* holder = state_->activePdfControllerHolder();
   if (holder == nullptr || !state_->isPdfDestinationActive()) return backdrop;
-  auto content = std::make_shared<PdfMagnifierContent>(*holder, glass, std::move(backdrop));
+  // Links as the viewer tints them: the scheme's primary colour at 12 %.
+  auto linkColor = [&glass] {
+    const Argb primary = styleColor(glass, "primary");
+    return PdfViewerColor{redOf(primary) / 255.0, greenOf(primary) / 255.0,
+                          blueOf(primary) / 255.0, 0.12};
+  };
+  auto content =
+      std::make_shared<PdfMagnifierContent>(*holder, glass, std::move(backdrop), linkColor);
   return [content](const Cairo::RefPtr<Cairo::Context>& cr, const Rect& area,
                    const MagnifyingGlassLayout& layout, const Rect& source, double magnification) {
     content->paint(cr, area, layout, source, magnification);

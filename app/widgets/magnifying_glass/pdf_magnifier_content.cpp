@@ -15,11 +15,17 @@ bool contains(const std::vector<PdfMagnifierTile>& specs, const PdfMagnifierTile
 }  // namespace
 
 PdfMagnifierContent::PdfMagnifierContent(PdfViewerControllerHolding& holder, Gtk::Widget& glass,
-                                         MagnifyingGlassContent backdrop)
-    : holder_(holder), glass_(glass), backdrop_(std::move(backdrop)) {
+                                         MagnifyingGlassContent backdrop, LinkColor linkColor)
+    : holder_(holder),
+      glass_(glass),
+      backdrop_(std::move(backdrop)),
+      linkColor_(std::move(linkColor)) {
   // The viewer scrolled, zoomed or changed its book: the lens looks again.
   viewerConnection_ = holder_.controller().addListener([this] { glass_.queue_draw(); });
-  documentConnection_ = holder_.documentRef().addListener([this] { glass_.queue_draw(); });
+  documentConnection_ = holder_.documentRef().addListener([this] {
+    links_.clear();  // another book
+    glass_.queue_draw();
+  });
 }
 
 PdfMagnifierContent::~PdfMagnifierContent() {
@@ -100,6 +106,60 @@ void PdfMagnifierContent::paint(const Cairo::RefPtr<Cairo::Context>& cr, const R
       cr->paint();
       cr->restore();
     }
+  }
+  paintLinks(cr, documentRect, lens, source, magnification);
+}
+
+void PdfMagnifierContent::paintLinks(const Cairo::RefPtr<Cairo::Context>& cr,
+                                     const Rect& documentRect, const Rect& lens,
+                                     const Rect& source, double magnification) {
+  const PdfViewerColor color = linkColor_ ? linkColor_() : PdfViewerColor{0, 0, 0, 0};
+  std::shared_ptr<PdfDocument> document = holder_.documentRef().value();
+  if (color.alpha <= 0 || !document) return;
+  const PdfViewerController& controller = holder_.controller();
+  const std::vector<Rect>& pages = controller.pageRects();
+  const std::vector<Size>& sizes = controller.pageSizes();
+  for (int i = 0; i < static_cast<int>(pages.size()) && i < static_cast<int>(sizes.size()); ++i) {
+    const Rect& page = pages[i];
+    if (page.right() <= documentRect.left() || page.left() >= documentRect.right() ||
+        page.bottom() <= documentRect.top() || page.top() >= documentRect.bottom()) {
+      continue;
+    }
+    auto known = links_.find(i);
+    if (known == links_.end()) {
+      if (loadingLinks_.insert(i).second) {
+        document->loadLinks(
+            i, PdfPriority::visible,
+            [post = dispatcher_.poster(), alive = std::weak_ptr<bool>(alive_), this, i,
+             document](PdfResult<std::vector<PdfLink>> result) {
+              post([alive, this, i, document, result = std::move(result)]() mutable {
+                auto live = alive.lock();
+                if (!live || !*live) return;
+                loadingLinks_.erase(i);
+                if (document != holder_.documentRef().value()) return;  // another book now
+                // A failed load counts as a page without links: it is not tried again.
+                links_[i] = result.ok() ? std::move(result.value) : std::vector<PdfLink>{};
+                glass_.queue_draw();
+              });
+            });
+      }
+      continue;
+    }
+    // Page points to the layout, then to the glass, then into the lens.
+    const double sx = page.width / sizes[i].width;
+    const double sy = page.height / sizes[i].height;
+    cr->set_source_rgba(color.red, color.green, color.blue, color.alpha);
+    for (const PdfLink& link : known->second) {
+      const auto a = documentToGlobal({page.left() + link.rect.left() * sx,
+                                       page.top() + link.rect.top() * sy});
+      const auto b = documentToGlobal({page.left() + link.rect.right() * sx,
+                                       page.top() + link.rect.bottom() * sy});
+      if (!a || !b) continue;
+      cr->rectangle(lens.left() + (a->x - source.left()) * magnification,
+                    lens.top() + (a->y - source.top()) * magnification,
+                    (b->x - a->x) * magnification, (b->y - a->y) * magnification);
+    }
+    cr->fill();
   }
 }
 

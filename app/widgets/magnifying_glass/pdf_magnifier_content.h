@@ -9,6 +9,9 @@
 #include <gtkmm/widget.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "app/controllers/pdf/pdf_viewer_controller_holding.h"
 #include "app/widgets/magnifying_glass/magnifying_glass.h"
 #include "app/widgets/magnifying_glass/pdf_magnifier_tiles.h"
+#include "pdf/viewer/pdf_viewer_params.h"
 #include "pdf/viewer/render/ui_dispatcher.h"
 
 namespace vv {
@@ -24,10 +28,13 @@ class PdfViewer;
 
 class PdfMagnifierContent {
  public:
+  // The colour link areas are tinted with, asked at each paint (it follows the theme).
+  using LinkColor = std::function<PdfViewerColor()>;
+
   // `glass` is repainted whenever a rendering arrives or the viewer moves; `backdrop` paints
-  // beneath the renderings.
+  // beneath the renderings; links are tinted with `linkColor` (none: not at all).
   PdfMagnifierContent(PdfViewerControllerHolding& holder, Gtk::Widget& glass,
-                      MagnifyingGlassContent backdrop);
+                      MagnifyingGlassContent backdrop, LinkColor linkColor = {});
   ~PdfMagnifierContent();
   PdfMagnifierContent(const PdfMagnifierContent&) = delete;
   PdfMagnifierContent& operator=(const PdfMagnifierContent&) = delete;
@@ -48,6 +55,8 @@ class PdfMagnifierContent {
   uint64_t rendersRequested() const { return rendersRequested_; }
   uint64_t rendersCancelled() const { return rendersCancelled_; }
   uint64_t rendersCompleted() const { return rendersCompleted_; }
+  // Whether the links of `page` (from 0) are known (a failed load counts as none).
+  bool hasLinksOf(int page) const { return links_.count(page) != 0; }
 
  private:
   struct Tile {
@@ -65,10 +74,16 @@ class PdfMagnifierContent {
   // Asks for what `wanted` lacks and cancels what it no longer holds.
   void want(std::vector<PdfMagnifierTile> wanted);
   void arrived(const PdfMagnifierTile& spec, PdfRenderResult result);
+  // Tints the link areas of the pages under the lens, loading each page's links once.
+  void paintLinks(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& documentRect,
+                  const Rect& lens, const Rect& source, double magnification);
 
   PdfViewerControllerHolding& holder_;
   Gtk::Widget& glass_;
   MagnifyingGlassContent backdrop_;
+  LinkColor linkColor_;
+  std::map<int, std::vector<PdfLink>> links_;
+  std::set<int> loadingLinks_;
   UiDispatcher dispatcher_;
   std::vector<PdfMagnifierTile> wanted_;
   std::vector<Rect> pageRects_;  // the layout the renderings were placed by

@@ -1,7 +1,7 @@
 // The magnifying glass over the generated handbook in a real viewer: the lens asks the engine for
 // exactly the part of the page under it at the lens's resolution and paints it; with the tip
 // between two pages it renders a region of each; a new magnification renders again at the new
-// scale.
+// scale; link areas under the lens are tinted.
 
 #include "app/widgets/magnifying_glass/pdf_magnifier_content.h"
 
@@ -43,7 +43,9 @@ class PdfMagnifierContentTest : public ::testing::Test {
     overlay->add(*viewer_);
     glass_ = Gtk::make_managed<MagnifyingGlass>(0, Rect{0, 0, 700, 800}, MagnifyingGlassContent{},
                                                 [] {});
-    content_ = std::make_shared<PdfMagnifierContent>(*holder_, *glass_, MagnifyingGlassContent{});
+    content_ = std::make_shared<PdfMagnifierContent>(
+        *holder_, *glass_, MagnifyingGlassContent{},
+        [] { return PdfViewerColor{0, 1, 0, 0.6}; });
     glass_->setContent([content = content_](const Cairo::RefPtr<Cairo::Context>& cr,
                                             const Rect& area, const MagnifyingGlassLayout& layout,
                                             const Rect& source, double magnification) {
@@ -122,6 +124,37 @@ TEST_F(PdfMagnifierContentTest, BetweenTwoPagesARegionOfEach) {
   EXPECT_EQ(content_->wanted()[0].pageIndex, 0);
   EXPECT_EQ(content_->wanted()[1].pageIndex, 1);
   EXPECT_EQ(content_->tilesShown(), 2u);
+}
+
+TEST_F(PdfMagnifierContentTest, LinkAreasUnderTheLensAreTinted) {
+  ASSERT_TRUE(settled());
+  // The contents page links to the chapters; put the tip in the middle of its first link.
+  const std::vector<PdfLink> links = viewer_->document()->links(1);
+  ASSERT_FALSE(links.empty());
+  const Rect page = controller_->pageRects()[1];
+  const Size points = controller_->pageSizes()[1];
+  const Point target{page.left() + links[0].rect.center().x * page.width / points.width,
+                     page.top() + links[0].rect.center().y * page.height / points.height};
+  auto at = content_->documentToGlobal(target);
+  ASSERT_TRUE(at.has_value());
+  viewer_->scrollBy(0, at->y - 450);
+  test::drain();
+  at = content_->documentToGlobal(target);
+  ASSERT_TRUE(at.has_value());
+  const MagnifyingGlassLayout& layout = glass_->layout();
+  test::x::drag(*glass_, {layout.center.x, layout.center.y},
+                {layout.center.x + at->x - layout.tip.x, layout.center.y + at->y - layout.tip.y});
+  test::drain();
+  ASSERT_TRUE(test::runUntil([&] { return content_->hasLinksOf(1); }));
+  ASSERT_TRUE(settled());
+  test::runFor(std::chrono::milliseconds(100));
+  const Point c = glass_->layout().center;
+  auto shot = Gdk::Pixbuf::create(window_->get_window(), static_cast<int>(c.x),
+                                  static_cast<int>(c.y), 1, 1);
+  const uint32_t pixel = test::pixelAt(shot, 0, 0);
+  const int red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+  EXPECT_GT(green, red + 60) << std::hex << pixel;
+  EXPECT_GT(green, blue + 60) << std::hex << pixel;
 }
 
 }  // namespace
