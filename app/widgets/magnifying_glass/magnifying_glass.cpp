@@ -436,7 +436,9 @@ bool MagnifyingGlass::onKey(GdkEventKey* event) {
   if (window != nullptr && dynamic_cast<Gtk::Editable*>(window->get_focus()) != nullptr) {
     return false;
   }
-  if (onClose_) onClose_();
+  // Closing may delete this glass: the callback runs from a copy, and nothing of the glass is
+  // touched afterwards.
+  if (std::function<void()> close = onClose_) close();
   return true;
 }
 
