@@ -1,14 +1,10 @@
 #include "app/widgets/download_status/stadium_progress_painter.h"
 
+#include "app/widgets/download_status/theme_color.h"
 #include "app/widgets/download_status/stadium_outline.h"
 
 namespace vv {
 namespace {
-
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Argb color) {
-  cr->set_source_rgba(redOf(color) / 255.0, greenOf(color) / 255.0, blueOf(color) / 255.0,
-                      alphaOf(color) / 255.0);
-}
 
 void addSegments(const Cairo::RefPtr<Cairo::Context>& cr,
                  const std::vector<StadiumSegment>& segments) {
@@ -34,10 +30,10 @@ void StadiumProgressPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, Size
 
   addSegments(cr, outline.segments);
   cr->close_path();
-  setSource(cr, trackColor);
+  setSourceColor(cr, trackColor);
   cr->stroke();
 
-  setSource(cr, color);
+  setSourceColor(cr, color);
   for (const auto& stroke : stadiumProgressStrokes(progress, phase, outline.length)) {
     cr->begin_new_path();
     addSegments(cr, outline.section(stroke.from, stroke.to));

@@ -18,6 +18,11 @@ Argb styleColor(const Gtk::Widget& widget, const char* name) {
   return withOpacity(rgb, rgba.get_alpha());
 }
 
+void setSourceColor(const Cairo::RefPtr<Cairo::Context>& cr, Argb color) {
+  cr->set_source_rgba(redOf(color) / 255.0, greenOf(color) / 255.0, blueOf(color) / 255.0,
+                      alphaOf(color) / 255.0);
+}
+
 bool showsDarkTheme(const Gtk::Widget& widget) {
   return color::lstarFromArgb(styleColor(widget, "surface")) < 50;
 }

@@ -21,11 +21,6 @@ constexpr double kPi = M_PI;
 constexpr char32_t kLessIcon = 0xE15B;  // remove
 constexpr char32_t kMoreIcon = 0xE145;  // add
 
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Argb color) {
-  cr->set_source_rgba(redOf(color) / 255.0, greenOf(color) / 255.0, blueOf(color) / 255.0,
-                      alphaOf(color) / 255.0);
-}
-
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 const char* cursorName(ResizeCursor cursor) {
@@ -48,7 +43,7 @@ MagnifyingGlassContent magnifyingGlassBackdrop(Gtk::Widget& content, Gtk::Widget
   return [&content, &glass](const Cairo::RefPtr<Cairo::Context>& cr, const Rect&,
                             const MagnifyingGlassLayout& layout, const Rect&,
                             double magnification) {
-    setSource(cr, styleColor(glass, "surface"));
+    setSourceColor(cr, styleColor(glass, "surface"));
     cr->paint();
     int x = 0, y = 0;
     if (!content.translate_coordinates(glass, 0, 0, x, y)) return;
@@ -283,7 +278,7 @@ void MagnifyingGlass::paintFrame(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
   silhouette(0);
   cr->set_line_width(3);
-  setSource(cr, halo);
+  setSourceColor(cr, halo);
   cr->stroke();
   silhouette(0);
   cr->set_operator(Cairo::OPERATOR_CLEAR);
@@ -296,7 +291,7 @@ void MagnifyingGlass::paintFrame(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->save();
   cr->push_group();
   silhouette(0);
-  setSource(cr, frame);
+  setSourceColor(cr, frame);
   cr->fill();
   cr->arc(c.x, c.y, r, 0, 2 * kPi);
   cr->set_operator(Cairo::OPERATOR_CLEAR);
@@ -316,7 +311,7 @@ void MagnifyingGlass::paintFrame(const Cairo::RefPtr<Cairo::Context>& cr) {
       }
       cr->set_line_cap(pass == 0 ? Cairo::LINE_CAP_SQUARE : Cairo::LINE_CAP_BUTT);
       cr->set_line_width(pass == 0 ? 4 : 2);
-      setSource(cr, pass == 0 ? frame : inverse);
+      setSourceColor(cr, pass == 0 ? frame : inverse);
       cr->stroke();
     }
   }

@@ -28,11 +28,6 @@ double easeOut(double t) {
   return 1 - u * u * u;
 }
 
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Argb color) {
-  cr->set_source_rgba(redOf(color) / 255.0, greenOf(color) / 255.0, blueOf(color) / 255.0,
-                      alphaOf(color) / 255.0);
-}
-
 }  // namespace
 
 PdfNavigationPopoverBubble::PdfNavigationPopoverBubble(Gtk::Widget& anchor, Gtk::Widget& content,
@@ -195,13 +190,13 @@ bool PdfNavigationPopoverBubble::on_draw(const Cairo::RefPtr<Cairo::Context>& cr
   cr->save();
   outline(cr);
   cr->clip();
-  setSource(cr, _color);
+  setSourceColor(cr, _color);
   cr->paint();
   propagate_draw(content_, cr);
   cr->restore();
   if (borderColor_) {
     outline(cr);
-    setSource(cr, *borderColor_);
+    setSourceColor(cr, *borderColor_);
     cr->set_line_width(G::kBorderWidth);
     cr->stroke();
   }

@@ -9,12 +9,12 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
-#include <cstdlib>
 
 #include "app/controllers/pdf/shared_pdf_viewer_controller_holder.h"
 #include "app/platform/glib_scheduler.h"
 #include "app/widgets/magnifying_glass/magnifying_glass_session.h"
 #include "pdf/api/pdf_engine.h"
+#include "pdf/viewer/pdf_samples.h"
 #include "pdf/viewer/gtk_pdf_viewer_controller.h"
 #include "pdf/viewer/pdf_viewer.h"
 #include "support/gtkmm_harness.h"
@@ -35,11 +35,7 @@ class PdfMagnifierContentTest : public ::testing::Test {
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(700, 800);
     auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-    const char* binary = std::getenv("VELVARINE_BINARY_DIR");
-    viewer_ = Gtk::make_managed<PdfViewer>(
-        (binary ? std::string(binary) + "/samples" : std::string(VV_SAMPLES_DIR)) +
-            "/the-orvalis-handbook.pdf",
-        PdfViewerParams{}, controller_);
+    viewer_ = Gtk::make_managed<PdfViewer>(test::handbookPath(), PdfViewerParams{}, controller_);
     overlay->add(*viewer_);
     glass_ = Gtk::make_managed<MagnifyingGlass>(0, Rect{0, 0, 700, 800}, MagnifyingGlassContent{},
                                                 [] {});

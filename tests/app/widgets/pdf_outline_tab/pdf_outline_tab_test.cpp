@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "app/navigation/fake_pdf_viewer.h"
 #include "app/platform/glib_scheduler.h"
 #include "pdf/api/pdf_engine.h"
+#include "pdf/viewer/pdf_samples.h"
 #include "support/gtkmm_harness.h"
 
 namespace vv {
@@ -211,9 +211,7 @@ class PdfOutlineTabBookTest : public ::testing::TestWithParam<const char*> {
     VV_REQUIRE_DISPLAY();
     Scheduler::setInstance(&scheduler_);
     PdfEngine::initialize();
-    const char* binary = std::getenv("VELVARINE_BINARY_DIR");
-    book_ = PdfEngine::open((binary ? std::string(binary) + "/samples" : std::string(VV_SAMPLES_DIR)) +
-                            "/" + GetParam());
+    book_ = PdfEngine::open(test::samplePath(GetParam()));
     auto fake = std::make_unique<FakePdfViewer>(book_->pageSizes());
     viewer_ = fake.get();
     viewer_->setReady(true);

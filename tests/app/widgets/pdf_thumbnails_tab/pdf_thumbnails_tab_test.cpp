@@ -18,6 +18,7 @@
 #include "app/navigation/fake_pdf_viewer.h"
 #include "app/platform/glib_scheduler.h"
 #include "pdf/api/pdf_engine.h"
+#include "pdf/viewer/pdf_samples.h"
 #include "support/empty_pdf_document.h"
 #include "support/gtkmm_harness.h"
 
@@ -25,13 +26,6 @@ namespace vv {
 namespace {
 
 using testing::FakePdfViewer;
-
-std::string samplePath(const char* name) {
-  if (const char* binary = std::getenv("VELVARINE_BINARY_DIR")) {
-    return std::string(binary) + "/samples/" + name;
-  }
-  return std::string(VV_SAMPLES_DIR) + "/" + name;
-}
 
 // A book whose pages never finish rendering: what shows while an image is pending.
 class StalledDocument : public test::EmptyPdfDocument {
@@ -55,7 +49,7 @@ class PdfThumbnailsTabTest : public ::testing::TestWithParam<const char*> {
     VV_REQUIRE_DISPLAY();
     Scheduler::setInstance(&scheduler_);
     PdfEngine::initialize();
-    book_ = PdfEngine::open(samplePath(GetParam()));
+    book_ = PdfEngine::open(test::samplePath(GetParam()));
     auto fake = std::make_unique<FakePdfViewer>(book_->pageSizes());
     viewer_ = fake.get();
     viewer_->setReady(true);
