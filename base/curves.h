@@ -10,4 +10,7 @@ double cubicCurve(double a, double b, double c, double d, double x);
 // Slow start, fast middle, slow end: the cubic (0.42, 0, 0.58, 1).
 inline double easeInOut(double t) { return cubicCurve(0.42, 0.0, 0.58, 1.0, t); }
 
+// Fast start, slowing to rest: 1 − (1 − t)².
+inline double decelerate(double t) { return 1.0 - (1.0 - t) * (1.0 - t); }
+
 }  // namespace vv
