@@ -35,7 +35,5 @@ class SettingsItemCard : public Gtk::Box {
   Gtk::Widget& control_;
 };
 
-// The highlight of search matches in the current theme: bold on the secondary container.
-SearchHighlightColors searchHighlightColorsOf(Gtk::Widget& widget);
 
 }  // namespace vv

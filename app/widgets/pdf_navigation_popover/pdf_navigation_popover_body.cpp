@@ -63,6 +63,13 @@ void SearchTabIconBadge::refresh() {
   const bool shown = hasPattern && count > 0;
   badge_.set_text(std::to_string(count));
   badge_.set_visible(shown);
+  // A long count reaches past the icon: the overlay grows on both sides so the icon stays centred
+  // and no digit is cut off.
+  int minimum = 0, natural = 0;
+  if (shown) badge_.get_preferred_width(minimum, natural);
+  const int overhang = std::max(0, natural - kBadgeOverlap);
+  icon_.set_margin_start(overhang);
+  icon_.set_margin_end(overhang);
   semanticLabel_ = hasPattern ? "Search, " + std::to_string(count) + " results" : "Search";
   icon_.get_accessible()->set_name(semanticLabel_);
 }

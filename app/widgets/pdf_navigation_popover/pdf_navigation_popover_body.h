@@ -44,6 +44,11 @@ class SearchTabIconBadge : public Gtk::Overlay {
   bool badgeShown() const { return badge_.get_visible(); }
   std::string badgeText() const { return badge_.get_text(); }
   std::string semanticLabel() const { return semanticLabel_; }
+  const Gtk::Label& badge() const { return badge_; }
+  const MaterialIcon& icon() const { return icon_; }
+
+  // How far the badge lies over the icon; the rest of it reaches past the icon's end.
+  static constexpr int kBadgeOverlap = 10;
 
  private:
   void listenToSearcher();

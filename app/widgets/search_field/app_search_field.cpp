@@ -95,6 +95,7 @@ AppSearchField::AppSearchField(AppSearchFieldOptions options)
 }
 
 AppSearchField::~AppSearchField() {
+  autofocus_.disconnect();
   for (auto& connection : connections_) connection.disconnect();
 }
 
@@ -196,7 +197,11 @@ void AppSearchField::on_map() {
   Gtk::Box::on_map();
   if (options_.autofocus && !autofocusDone_) {
     autofocusDone_ = true;
-    entry_.grab_focus();
+    // After the frame: a route that opens with this field places the focus itself first.
+    autofocus_ = Glib::signal_idle().connect([this] {
+      if (entry_.get_mapped()) entry_.grab_focus();
+      return false;
+    });
   }
 }
 

@@ -105,6 +105,7 @@ class AppSearchField : public Gtk::Box {
   // Sees every press in the window before its target does (capture phase).
   Glib::RefPtr<Gtk::GestureMultiPress> windowPress_;
   std::vector<sigc::connection> connections_;
+  sigc::connection autofocus_;
 };
 
 }  // namespace vv

@@ -10,6 +10,9 @@
 
 namespace vv {
 
+// The highlight of search matches in the theme shown at `widget`: bold on the secondary container.
+SearchHighlightColors searchHighlightColorsOf(Gtk::Widget& widget);
+
 class HighlightedText : public Gtk::Label {
  public:
   HighlightedText(std::string text, std::string query, SearchHighlightColors colors);
