@@ -15,7 +15,7 @@ LinearProgressStrip::LinearProgressStrip() {
 }
 
 LinearProgressStrip::~LinearProgressStrip() {
-  if (sweepTick_ != 0) remove_tick_callback(sweepTick_);
+  if (sweepTick_ != 0 && GTK_IS_WIDGET(gobj())) remove_tick_callback(sweepTick_);
 }
 
 void LinearProgressStrip::showProgress(std::optional<double> fraction) {

@@ -93,7 +93,7 @@ LoadedPdfSearchTab::~LoadedPdfSearchTab() {
   _searcherConnection.disconnect();
   _focusConnection.disconnect();
   _focusIdle.disconnect();
-  if (_measuringTick != 0) remove_tick_callback(_measuringTick);
+  if (_measuringTick != 0 && GTK_IS_WIDGET(gobj())) remove_tick_callback(_measuringTick);
 }
 
 void LoadedPdfSearchTab::_handleFocusRequest() {
@@ -238,6 +238,7 @@ void LoadedPdfSearchTab::_bindTile(SearchResultTile& tile, int matchIndex, bool 
 }
 
 void LoadedPdfSearchTab::_tapMatch(int matchIndex) {
+  if (matchIndex < 0 || matchIndex >= static_cast<int>(_entries.snapshot()->size())) return;
   const PdfTextMatch& shown = _entries.snapshot()->at(matchIndex);
   const auto& current = _searcher->matches();
   const auto found = std::find(current.begin(), current.end(), shown);

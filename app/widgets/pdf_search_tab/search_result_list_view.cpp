@@ -64,7 +64,7 @@ SearchResultListView::SearchResultListView(const SearchResultList& entries, Call
 SearchResultListView::~SearchResultListView() {
   valueChanged_.disconnect();
   pendingPlace_.disconnect();
-  if (animationTick_ != 0) remove_tick_callback(animationTick_);
+  if (animationTick_ != 0 && GTK_IS_WIDGET(gobj())) remove_tick_callback(animationTick_);
 }
 
 void SearchResultListView::on_size_allocate(Gtk::Allocation& allocation) {
@@ -143,9 +143,8 @@ SearchResultTile* SearchResultListView::tileFor(int matchIndex) const {
 }
 
 void SearchResultListView::rebindTiles() {
-  for (auto& [tile, match] : tileMatch_) {
-    if (tile->get_visible() && callbacks_.bindTile) callbacks_.bindTile(*tile, match, false);
-  }
+  // Placing binds every shown entry afresh, from entries that may have changed since.
+  place();
 }
 
 void SearchResultListView::place() {

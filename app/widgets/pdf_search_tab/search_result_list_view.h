@@ -58,7 +58,7 @@ class SearchResultListView : public Gtk::ScrolledWindow {
   void setHeaderFont(const Pango::FontDescription& font) { headerFont_ = font; }
   // Places the entries anew after the entries or their measurements changed.
   void refresh();
-  // Re-binds every tile in place (for example after the current match changed).
+  // Places and binds the entries now (for example after the current match changed).
   void rebindTiles();
 
   // The list has been laid out and can scroll.

@@ -39,7 +39,7 @@ SearchResultTile::SearchResultTile() {
 }
 
 SearchResultTile::~SearchResultTile() {
-  if (fadeTick_ != 0) remove_tick_callback(fadeTick_);
+  if (fadeTick_ != 0 && GTK_IS_WIDGET(gobj())) remove_tick_callback(fadeTick_);
 }
 
 Glib::RefPtr<Pango::Layout> SearchResultTile::makeLayout(
