@@ -21,6 +21,7 @@
 #include "app/toolkit/app_action_handlers.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover.h"
+#include "app/widgets/search_field/app_search_field.h"
 #include "support/gtkmm_harness.h"
 #include "support/x_input.h"
 
@@ -367,8 +368,34 @@ TEST_F(PdfNavigationPopoverBodyTest, TheSearchBadgeCountsMatchesOnlyWhileThereIs
   EXPECT_FALSE(badge.badgeShown());
   EXPECT_EQ(badge.semanticLabel(), "Search");
 
+  // A long count is shown whole beside the icon, which stays centred.
+  searcher->set(TextSearchPattern::literal(u"the"), 10055);
+  test::drain();
+  EXPECT_EQ(badge.badgeText(), "10055");
+  int minimum = 0, natural = 0;
+  badge.badge().get_preferred_width(minimum, natural);
+  EXPECT_EQ(badge.badge().get_allocated_width(), natural);
+  Gtk::Allocation icon = badge.icon().get_allocation();
+  Gtk::Allocation whole = badge.get_allocation();
+  EXPECT_EQ(icon.get_x() - whole.get_x(),
+            whole.get_x() + whole.get_width() - icon.get_x() - icon.get_width());
+
   holder_->replaceTextSearcher(nullptr);
   EXPECT_FALSE(badge.badgeShown());
+}
+
+TEST_F(PdfNavigationPopoverBodyTest, TheSearchFieldShortcutShowsTheSearchTabWithTheFieldFocused) {
+  holder_->replaceTextSearcher(std::make_shared<StubSearcher>());
+  auto in = inputs();
+  in.initialTab = PdfNavigationTabId::thumbnails;
+  open(std::move(in));
+  test::click(body_->scaffold().tabButton(2));
+  auto* field = test::findIn<AppSearchField>(*body_);
+  ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(field->fieldHasFocus());
+  test::sendKey(*window_, GDK_KEY_f, GDK_CONTROL_MASK);
+  EXPECT_EQ(body_->selectedTab(), PdfNavigationTabId::search);
+  EXPECT_TRUE(test::runUntil([&] { return field->fieldHasFocus(); }));
 }
 
 }  // namespace
