@@ -12,8 +12,6 @@
 
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
-#include <mupdf/fitz.h>
-#include <mupdf/pdf.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,102 +28,16 @@
 #include "app/controllers/pdf/pdf_image_cache_budget.h"
 #include "app/widgets/pdf_thumbnails_tab/pdf_thumbnail_list.h"
 #include "pdf/api/pdf_engine.h"
+#include "support/gtk_bench.h"
 
 using namespace vv;
-using Clock = std::chrono::steady_clock;
+using namespace vv::bench;
 
 namespace {
 
 constexpr int kCopies = 8;
 constexpr int kOrdinaryFrames = 60;
 constexpr double kFlingSeconds = 2.0;
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5))];
-}
-
-template <typename F>
-bool runUntil(F done, Clock::duration limit = std::chrono::seconds(60)) {
-  const auto until = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > until) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(200);
-  }
-  return true;
-}
-
-void runFor(Clock::duration duration) {
-  const auto until = Clock::now() + duration;
-  runUntil([&] { return Clock::now() > until; });
-}
-
-// `source` `copies` times over, written to `target` with MuPDF.
-void writeLongBook(const std::string& source, const std::string& target, int copies) {
-  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-  if (!ctx) throw std::runtime_error("no MuPDF context");
-  pdf_document* src = nullptr;
-  pdf_document* dst = nullptr;
-  pdf_graft_map* map = nullptr;
-  fz_var(src);
-  fz_var(dst);
-  fz_var(map);
-  bool ok = true;
-  fz_try(ctx) {
-    src = pdf_open_document(ctx, source.c_str());
-    dst = pdf_create_document(ctx);
-    map = pdf_new_graft_map(ctx, dst);
-    const int pages = pdf_count_pages(ctx, src);
-    for (int copy = 0; copy < copies; ++copy) {
-      for (int page = 0; page < pages; ++page) pdf_graft_mapped_page(ctx, map, -1, src, page);
-    }
-    pdf_write_options options = pdf_default_write_options;
-    pdf_save_document(ctx, dst, target.c_str(), &options);
-  }
-  fz_always(ctx) {
-    pdf_drop_graft_map(ctx, map);
-    pdf_drop_document(ctx, dst);
-    pdf_drop_document(ctx, src);
-  }
-  fz_catch(ctx) { ok = false; }
-  fz_drop_context(ctx);
-  if (!ok) throw std::runtime_error("could not write " + target);
-}
-
-// Times frames of `widget`'s window: before-paint to after-paint.
-class FrameTimer {
- public:
-  explicit FrameTimer(Gtk::Widget& widget) {
-    GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
-    before_ = g_signal_connect(clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer self) {
-                                 static_cast<FrameTimer*>(self)->start_ = Clock::now();
-                               }), this);
-    after_ = g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer self) {
-                                auto* timer = static_cast<FrameTimer*>(self);
-                                if (timer->recording_) {
-                                  timer->frames_.push_back(ms(Clock::now() - timer->start_));
-                                }
-                              }), this);
-    clock_ = clock;
-  }
-  ~FrameTimer() {
-    g_signal_handler_disconnect(clock_, before_);
-    g_signal_handler_disconnect(clock_, after_);
-  }
-  void record(bool on) { recording_ = on; }
-  std::vector<double> take() { return std::exchange(frames_, {}); }
-  size_t count() const { return frames_.size(); }
-
- private:
-  GdkFrameClock* clock_ = nullptr;
-  gulong before_ = 0, after_ = 0;
-  Clock::time_point start_;
-  bool recording_ = false;
-  std::vector<double> frames_;
-};
 
 }  // namespace
 

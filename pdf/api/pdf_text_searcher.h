@@ -144,6 +144,11 @@ class PdfTextSearchHost {
   virtual std::function<void()> postDelayed(std::chrono::milliseconds delay,
                                             std::function<void()> task) = 0;
   virtual std::chrono::milliseconds now() const = 0;
+  // How many pages one worker job searches in a row, handing each page's matches to the UI as
+  // it is done: the pages after the first need no round trip through a UI loop that may be busy
+  // drawing. A paused or stopped search lets the job in hand finish (stopped: its pages are
+  // skipped).
+  virtual int pagesPerWorkerJob() const { return 1; }
 };
 
 // The engine's searcher over `source`, moving `viewer` to the matches it is asked to show.

@@ -19,6 +19,9 @@ class SchedulerSearchHost final : public PdfTextSearchHost {
   std::function<void()> postDelayed(std::chrono::milliseconds delay,
                                     std::function<void()> task) override;
   std::chrono::milliseconds now() const override { return scheduler_.now(); }
+  // About 80 ms of work on book pages. A new search or a stop skips the rest of the job at once;
+  // only a pause waits for it to end.
+  int pagesPerWorkerJob() const override { return 32; }
 
  private:
   Scheduler& scheduler_;

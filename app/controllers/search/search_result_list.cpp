@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace vv {
 
@@ -34,8 +33,14 @@ bool SearchResultList::isSameMatch(const PdfTextMatch& a, const PdfTextMatch& b)
 
 std::optional<std::vector<int>> SearchResultList::newIndicesOf(
     const std::vector<PdfTextMatch>& old, const std::vector<PdfTextMatch>& next) {
-  std::unordered_set<int> oldPages;
-  for (const auto& match : old) oldPages.insert(match.pageNumber);
+  // Matches come in page order, so the old pages are a sorted list.
+  std::vector<int> oldPages;
+  for (const auto& match : old) {
+    if (oldPages.empty() || oldPages.back() != match.pageNumber) {
+      oldPages.push_back(match.pageNumber);
+    }
+  }
+  std::sort(oldPages.begin(), oldPages.end());
   std::vector<int> indices;
   indices.reserve(old.size());
   size_t found = 0;
@@ -43,7 +48,7 @@ std::optional<std::vector<int>> SearchResultList::newIndicesOf(
     if (found < old.size() && isSameMatch(next[i], old[found])) {
       indices.push_back(static_cast<int>(i));
       ++found;
-    } else if (oldPages.count(next[i].pageNumber) != 0) {
+    } else if (std::binary_search(oldPages.begin(), oldPages.end(), next[i].pageNumber)) {
       return std::nullopt;
     }
   }
@@ -74,14 +79,20 @@ SearchResultList::Change SearchResultList::update(const std::vector<PdfTextMatch
 }
 
 void SearchResultList::extend(const std::vector<PdfTextMatch>& next) {
-  for (size_t i = itemOfMatch_.size(); i < next.size(); ++i) {
+  const size_t indexed = itemOfMatch_.size();
+  for (size_t i = indexed; i < next.size(); ++i) {
     if (i == 0 || next[i].pageNumber != next[i - 1].pageNumber) {
       items_.push_back(-next[i].pageNumber);
     }
     itemOfMatch_.push_back(static_cast<int>(items_.size()));
     items_.push_back(static_cast<int>(i));
   }
-  snapshot_ = next;
+  // The indexed matches are those at the front of `next` (an append, or a fresh snapshot): only
+  // the new ones are copied, which keeps a search of tens of thousands of matches cheap.
+  if (!snapshot_) snapshot_.emplace();
+  snapshot_->resize(std::min(snapshot_->size(), indexed));
+  snapshot_->insert(snapshot_->end(), next.begin() + static_cast<std::ptrdiff_t>(indexed),
+                    next.end());
 }
 
 void SearchResultList::rebuild(const std::vector<PdfTextMatch>& next) {

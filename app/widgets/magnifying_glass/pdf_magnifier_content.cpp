@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/controllers/pdf/pdf_text_searcher_handle.h"
 #include "pdf/viewer/gtk_pdf_viewer_controller.h"
 #include "pdf/viewer/pdf_viewer.h"
 
@@ -26,12 +27,26 @@ PdfMagnifierContent::PdfMagnifierContent(PdfViewerControllerHolding& holder, Gtk
     links_.clear();  // another book
     glass_.queue_draw();
   });
+  searcherNotifierConnection_ =
+      holder_.textSearcherListenable().addListener([this] { listenToSearcher(); });
+  listenToSearcher();
+}
+
+void PdfMagnifierContent::listenToSearcher() {
+  searcherConnection_.disconnect();
+  // New matches and a new current match show under the lens as they do on the page.
+  if (const auto& searcher = holder_.textSearcherListenable().value()) {
+    searcherConnection_ = searcher->addListener([this] { glass_.queue_draw(); });
+  }
+  glass_.queue_draw();
 }
 
 PdfMagnifierContent::~PdfMagnifierContent() {
   *alive_ = false;
   viewerConnection_.disconnect();
   documentConnection_.disconnect();
+  searcherNotifierConnection_.disconnect();
+  searcherConnection_.disconnect();
   for (Job& job : jobs_) job.handle.cancel();
 }
 
@@ -108,6 +123,37 @@ void PdfMagnifierContent::paint(const Cairo::RefPtr<Cairo::Context>& cr, const R
     }
   }
   paintLinks(cr, documentRect, lens, source, magnification);
+  paintMatches(cr, documentRect, lens, source, magnification);
+}
+
+void PdfMagnifierContent::paintMatches(const Cairo::RefPtr<Cairo::Context>& cr,
+                                       const Rect& documentRect, const Rect& lens,
+                                       const Rect& source, double magnification) {
+  const auto& searcher = holder_.textSearcherListenable().value();
+  if (!searcher || searcher->matches().empty()) return;
+  const std::vector<Rect>& pages = holder_.controller().pageRects();
+  for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
+    const Rect& page = pages[i];
+    if (page.right() <= documentRect.left() || page.left() >= documentRect.right() ||
+        page.bottom() <= documentRect.top() || page.top() >= documentRect.bottom()) {
+      continue;
+    }
+    // The page as it lies in the lens; the searcher scales its match boxes into it.
+    const auto a = documentToGlobal({page.left(), page.top()});
+    const auto b = documentToGlobal({page.right(), page.bottom()});
+    if (!a || !b) continue;
+    const Rect inLens{lens.left() + (a->x - source.left()) * magnification,
+                      lens.top() + (a->y - source.top()) * magnification,
+                      (b->x - a->x) * magnification, (b->y - a->y) * magnification};
+    searcher->paintMatches(
+        [&cr](const Rect& rect, const PdfColor& color) {
+          cr->set_source_rgba(color.red / 255.0, color.green / 255.0, color.blue / 255.0,
+                              color.alpha / 255.0);
+          cr->rectangle(rect.x, rect.y, rect.width, rect.height);
+          cr->fill();
+        },
+        inLens, i + 1);
+  }
 }
 
 void PdfMagnifierContent::paintLinks(const Cairo::RefPtr<Cairo::Context>& cr,

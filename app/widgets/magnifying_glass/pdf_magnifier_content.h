@@ -1,7 +1,7 @@
 #pragma once
 // What the magnifying glass shows over a PDF book: rather than the screen's pixels enlarged, the
 // parts of the pages under the lens rendered by the engine at the lens's own resolution (viewer
-// zoom × magnification × device scale). Renders run at the viewer's visible priority; a region
+// zoom × magnification × device scale), with the links and the search matches over them. Renders run at the viewer's visible priority; a region
 // no longer under the lens is cancelled; each rendering is painted where its part of the page is
 // now, so a moving lens never shows a region in the wrong place. Until a region arrives, and
 // between pages, the screen's own pixels show enlarged beneath. UI thread only.
@@ -77,6 +77,10 @@ class PdfMagnifierContent {
   // Tints the link areas of the pages under the lens, loading each page's links once.
   void paintLinks(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& documentRect,
                   const Rect& lens, const Rect& source, double magnification);
+  // Fills the search matches of the pages under the lens as the viewer does.
+  void paintMatches(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& documentRect,
+                    const Rect& lens, const Rect& source, double magnification);
+  void listenToSearcher();
 
   PdfViewerControllerHolding& holder_;
   Gtk::Widget& glass_;
@@ -94,6 +98,8 @@ class PdfMagnifierContent {
   uint64_t rendersCompleted_ = 0;
   sigc::connection viewerConnection_;
   sigc::connection documentConnection_;
+  sigc::connection searcherNotifierConnection_;
+  sigc::connection searcherConnection_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -165,7 +165,14 @@ void LoadedPdfSearchTab::_rebuild() {
   } else {
     _progress.showNothing();
   }
-  _layoutList();
+  // The entries are measured in the next frame's layout pass, not in every notification, so
+  // a stream of results leaves the UI thread free between frames; the first results of a search
+  // are laid out at once, to show in this frame.
+  if (_entries.measuredCount() == 0 && !_entries.items().empty()) {
+    _layoutList();
+  } else {
+    _scheduleLayout();
+  }
   _list->rebindTiles();
 }
 
@@ -192,6 +199,12 @@ SearchItemLayout LoadedPdfSearchTab::_currentItemLayout() {
   return layout;
 }
 
+void LoadedPdfSearchTab::on_style_updated() {
+  Gtk::Box::on_style_updated();
+  // Another theme or font: the layout pass finds out whether the measurements still hold.
+  _scheduleLayout();
+}
+
 void LoadedPdfSearchTab::_updateItemLayout(const SearchItemLayout& layout) {
   if (!_itemLayout || !_itemLayout->measuresLike(layout)) _entries.clearMeasurements();
   _itemLayout = layout;
@@ -208,7 +221,11 @@ void LoadedPdfSearchTab::_layoutList() {
 }
 
 void LoadedPdfSearchTab::_scheduleMeasuring() {
-  if (_measuringScheduled || _entries.fullyMeasured()) return;
+  if (!_entries.fullyMeasured()) _scheduleLayout();
+}
+
+void LoadedPdfSearchTab::_scheduleLayout() {
+  if (_measuringScheduled) return;
   _measuringScheduled = true;
   // The next portion in the next frame, so each frame spends at most its budget measuring.
   _measuringTick = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {

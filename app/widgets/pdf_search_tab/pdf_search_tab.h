@@ -42,6 +42,9 @@ class LoadedPdfSearchTab : public Gtk::Box {
   const SearchResultList& entries() const { return _entries; }
   std::optional<int> shownCurrentIndex() const { return _shownCurrentIndex(); }
 
+ protected:
+  void on_style_updated() override;
+
  private:
   void _handleFocusRequest();
   void _searchTextUpdated(const std::string& text);
@@ -62,6 +65,8 @@ class LoadedPdfSearchTab : public Gtk::Box {
   void _layoutList();
   void _updateItemLayout(const SearchItemLayout& layout);
   void _scheduleMeasuring();
+  // A layout pass at the next frame.
+  void _scheduleLayout();
   double _measureItem(int entry);
   SearchItemLayout _currentItemLayout();
   void _bindTile(SearchResultTile& tile, int matchIndex, bool rebound);

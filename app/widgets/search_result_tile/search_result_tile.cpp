@@ -66,6 +66,7 @@ void SearchResultTile::setSpan(const std::string& markup, const Pango::FontDescr
   markup_ = markup;
   font_ = font;
   layout_.reset();
+  heightForWidth_ = {-1, 0};
   // The accessible name is the plain text, without the highlight's markup.
   char* plain = nullptr;
   pango_parse_markup(markup.c_str(), -1, 0, nullptr, &plain, nullptr, nullptr);
@@ -92,9 +93,13 @@ Gtk::SizeRequestMode SearchResultTile::get_request_mode_vfunc() const {
 
 void SearchResultTile::get_preferred_height_for_width_vfunc(int width, int& minimum,
                                                             int& natural) const {
-  auto* self = const_cast<SearchResultTile*>(this);
-  minimum = natural = static_cast<int>(
-      std::ceil(measureHeight(self->get_pango_context(), markup_, font_, width)));
+  // Containers ask on every allocation; the text is laid out again only for a new width or span.
+  if (width != heightForWidth_.first) {
+    auto* self = const_cast<SearchResultTile*>(this);
+    heightForWidth_ = {width, static_cast<int>(std::ceil(
+                                  measureHeight(self->get_pango_context(), markup_, font_, width)))};
+  }
+  minimum = natural = heightForWidth_.second;
 }
 
 void SearchResultTile::setSelected(bool selected, bool animate) {

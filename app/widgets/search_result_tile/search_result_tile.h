@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace vv {
 
@@ -60,6 +61,7 @@ class SearchResultTile : public Gtk::DrawingArea {
   Pango::FontDescription font_;
   Glib::RefPtr<Pango::Layout> layout_;
   int layoutWidth_ = -1;
+  mutable std::pair<int, int> heightForWidth_{-1, 0};  // the last width asked about, its height
   std::function<void()> onTap_;
   bool selected_ = false;
   double selection_ = 0;  // 0 (none) to 1 (fully selected), animated

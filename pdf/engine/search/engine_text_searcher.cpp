@@ -69,9 +69,8 @@ void EngineTextSearcher::begin(Request request) {
     return;
   }
 
-  ++token_;
+  dropWorkInFlight();
   ++generation_;
-  pageInFlight_ = false;
   matches_.clear();
   currentIndex_.reset();
   pagesSearched_ = 0;
@@ -93,8 +92,7 @@ void EngineTextSearcher::cancelWork() {
   if (cancelStart_) cancelStart_();
   cancelStart_ = nullptr;
   pendingRequest_.reset();
-  ++token_;
-  pageInFlight_ = false;
+  dropWorkInFlight();
   searching_ = false;
   pageBeingSearched_.reset();
   goToFirstMatch_ = false;
@@ -119,32 +117,49 @@ void EngineTextSearcher::reset() {
   notifyNow();
 }
 
+void EngineTextSearcher::dropWorkInFlight() {
+  ++token_;
+  liveToken_->store(token_);
+  pagesInFlight_.clear();
+}
+
 void EngineTextSearcher::searchNextPage() {
-  if (!searching_ || !active_ || pageInFlight_) return;
-  auto next = order_.takeNext();
-  if (!next) return;
-  pageBeingSearched_ = next;
-  pageInFlight_ = true;
+  if (!searching_ || !active_ || !pagesInFlight_.empty()) return;
+  std::vector<int> pages;
+  const int batch = std::max(1, host_.pagesPerWorkerJob());
+  while (static_cast<int>(pages.size()) < batch) {
+    auto next = order_.takeNext();
+    if (!next) break;
+    pages.push_back(*next);
+  }
+  if (pages.empty()) return;
+  pageBeingSearched_ = pages.front();
+  pagesInFlight_.assign(pages.begin(), pages.end());
   host_.runOnWorker([source = source_, cache = cache_, pattern = compiled_, host = &host_,
-                     alive = alive_, token = token_, page = *next, this] {
-    std::vector<PdfTextMatch> found;
-    try {
-      auto text = cache->find(page);
-      if (!text) text = cache->insert(page, source->pageText(page));
-      found = findPageMatches(page, *text, *pattern);
-    } catch (const std::exception&) {
-      // A page that cannot be read has nothing to find; a later search tries it again.
+                     alive = alive_, token = token_, liveToken = liveToken_,
+                     pages = std::move(pages), this] {
+    for (int page : pages) {
+      if (liveToken->load() != token) return;  // replaced or stopped: the rest is not wanted
+      std::vector<PdfTextMatch> found;
+      try {
+        auto text = cache->find(page);
+        if (!text) text = cache->insert(page, source->pageText(page));
+        found = findPageMatches(page, *text, *pattern);
+      } catch (const std::exception&) {
+        // A page that cannot be read has nothing to find; a later search tries it again.
+      }
+      host->postToUi([this, alive, token, page, found = std::move(found)]() mutable {
+        if (*alive) pageSearched(token, page, std::move(found));
+      });
     }
-    host->postToUi([this, alive, token, page, found = std::move(found)]() mutable {
-      if (*alive) pageSearched(token, page, std::move(found));
-    });
   });
 }
 
 void EngineTextSearcher::pageSearched(uint64_t token, int pageNumber,
                                       std::vector<PdfTextMatch> found) {
-  if (token != token_) return;
-  pageInFlight_ = false;
+  if (token != token_ || pagesInFlight_.empty() || pagesInFlight_.front() != pageNumber) return;
+  pagesInFlight_.pop_front();
+  if (!pagesInFlight_.empty()) pageBeingSearched_ = pagesInFlight_.front();
   ++pagesSearched_;
 
   auto at = std::upper_bound(matches_.begin(), matches_.end(), pageNumber, ByPage{});

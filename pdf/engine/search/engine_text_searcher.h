@@ -3,8 +3,10 @@
 // extracted and matched on the host's workers, one page at a time, and kept for the document's
 // life; results are merged on the UI thread.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +61,8 @@ class EngineTextSearcher final : public PdfTextSearcher {
   void begin(Request request);
   // Drops the pending request and any page in flight.
   void cancelWork();
+  // Drops whatever work is in flight.
+  void dropWorkInFlight();
   void finish();
   void searchNextPage();
   void pageSearched(uint64_t token, int pageNumber, std::vector<PdfTextMatch> found);
@@ -92,7 +96,10 @@ class EngineTextSearcher final : public PdfTextSearcher {
   std::shared_ptr<const CompiledTextPattern> compiled_;
   SearchPageOrder order_;
   uint64_t token_ = 0;  // changes whenever work in flight must be dropped
-  bool pageInFlight_ = false;
+  // `token_` as the workers see it, so a job skips the pages of a search that was replaced.
+  std::shared_ptr<std::atomic<uint64_t>> liveToken_ = std::make_shared<std::atomic<uint64_t>>(0);
+  // The pages of the job in hand not handed back yet, in order.
+  std::deque<int> pagesInFlight_;
   bool goToFirstMatch_ = false;
 
   std::function<void()> cancelTrailingNotify_;

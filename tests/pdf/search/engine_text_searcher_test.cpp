@@ -229,6 +229,46 @@ TEST_F(EngineTextSearcherTest, StopKeepsMatchesAndDropsThePageInFlight) {
   EXPECT_EQ(notifications.size(), stopped);
 }
 
+TEST_F(EngineTextSearcherTest, AJobOfSeveralPagesHandsBackEachPageInOrder) {
+  host.pagesPerJob = 3;
+  open(pagesWithNote(7, {2, 6}));
+  startAndBegin(u"note", 5);
+  EXPECT_EQ(host.queuedJobs(), 1u);
+  EXPECT_EQ(searcher->pageBeingSearched(), 5);
+  host.runWorkerJob();  // pages 5, 6, 7, each handed back
+  EXPECT_EQ(searcher->pagesSearched(), 3);
+  EXPECT_EQ(pagesOf(searcher->matches()), std::vector<int>{6});
+  EXPECT_EQ(searcher->pageBeingSearched(), 1);
+
+  // Paused: the job in hand finishes, no other starts.
+  searcher->setActive(false);
+  EXPECT_EQ(host.runAllWorkerJobs(), 1);
+  EXPECT_EQ(searcher->pagesSearched(), 6);
+  searcher->setActive(true);
+  host.runAllWorkerJobs();
+  EXPECT_FALSE(searcher->isSearching());
+  EXPECT_EQ(source->extracted(), (std::vector<int>{5, 6, 7, 1, 2, 3, 4}));
+  EXPECT_EQ(pagesOf(searcher->matches()), (std::vector<int>{2, 6}));
+}
+
+TEST_F(EngineTextSearcherTest, AStoppedSearchSkipsTheRestOfTheJobInHand) {
+  host.pagesPerJob = 4;
+  open(pagesWithNote(8, {1, 2, 3, 4}));
+  startAndBegin(u"note");
+  searcher->stop();
+  host.runAllWorkerJobs();
+  EXPECT_TRUE(source->extracted().empty());
+  EXPECT_TRUE(searcher->matches().empty());
+
+  // A new search while a job runs: the old job's pages are neither searched further nor kept.
+  startAndBegin(u"note");
+  const size_t before = source->extracted().size();
+  startAndBegin(u"page");
+  host.runAllWorkerJobs();
+  EXPECT_EQ(source->extracted().size(), before + 8);  // only the new search's pages
+  EXPECT_EQ(searcher->activePattern(), wordPattern(u"page"));
+}
+
 TEST_F(EngineTextSearcherTest, ResetClearsEverythingButTheGeneration) {
   open(pagesWithNote(3, {1}));
   startAndBegin(u"note");

@@ -86,6 +86,10 @@ class ManualSearchHost : public PdfTextSearchHost {
     return [timer]() mutable { timer.cancel(); };
   }
   std::chrono::milliseconds now() const override { return scheduler.now(); }
+  int pagesPerWorkerJob() const override { return pagesPerJob; }
+
+  // One page per worker job unless a test sets more.
+  int pagesPerJob = 1;
 
   size_t queuedJobs() const { return jobs_.size(); }
   // Runs the oldest worker job, then the UI tasks it posted. False when none was queued.

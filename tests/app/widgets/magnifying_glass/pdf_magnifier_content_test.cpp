@@ -1,7 +1,7 @@
 // The magnifying glass over the generated handbook in a real viewer: the lens asks the engine for
 // exactly the part of the page under it at the lens's resolution and paints it; with the tip
 // between two pages it renders a region of each; a new magnification renders again at the new
-// scale; link areas under the lens are tinted.
+// scale; link areas and search matches under the lens are painted.
 
 #include "app/widgets/magnifying_glass/pdf_magnifier_content.h"
 
@@ -10,6 +10,7 @@
 #include <gtkmm/window.h>
 
 
+#include "app/controllers/pdf/pdf_text_searcher_handle.h"
 #include "app/controllers/pdf/shared_pdf_viewer_controller_holder.h"
 #include "app/platform/glib_scheduler.h"
 #include "app/widgets/magnifying_glass/magnifying_glass_session.h"
@@ -21,6 +22,29 @@
 
 namespace vv {
 namespace {
+
+// A searcher with one match filling the middle half of page 2, in the colour the test sets.
+class OneMatchSearcher : public PdfTextSearcherHandle {
+ public:
+  const std::vector<PdfTextMatch>& matches() const override { return matches_; }
+  void paintMatches(const PdfMatchPaintSink& canvas, const Rect& pageRect,
+                    int pageNumber) const override {
+    if (pageNumber != 2) return;
+    canvas({pageRect.x + pageRect.width / 4, pageRect.y + pageRect.height / 4, pageRect.width / 2,
+            pageRect.height / 2},
+           color);
+  }
+  sigc::connection addListener(sigc::slot<void()> listener) override {
+    return changed.connect(listener);
+  }
+  void dispose() override {}
+
+  PdfColor color{0, 0, 0xFF, 0xFF};
+  sigc::signal<void()> changed;
+
+ private:
+  std::vector<PdfTextMatch> matches_{PdfTextMatch{}};
+};
 
 class PdfMagnifierContentTest : public ::testing::Test {
  protected:
@@ -151,6 +175,38 @@ TEST_F(PdfMagnifierContentTest, LinkAreasUnderTheLensAreTinted) {
   const int red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
   EXPECT_GT(green, red + 60) << std::hex << pixel;
   EXPECT_GT(green, blue + 60) << std::hex << pixel;
+}
+
+TEST_F(PdfMagnifierContentTest, SearchMatchesUnderTheLensArePaintedAndFollowTheSearcher) {
+  ASSERT_TRUE(settled());
+  auto searcher = std::make_shared<OneMatchSearcher>();
+  holder_->replaceTextSearcher(searcher);
+  // The tip on the middle of page 2.
+  const Point target = controller_->pageRects()[1].center();
+  viewer_->scrollBy(0, content_->documentToGlobal(target)->y - 450);
+  test::drain();
+  const auto at = content_->documentToGlobal(target);
+  ASSERT_TRUE(at.has_value());
+  const MagnifyingGlassLayout& layout = glass_->layout();
+  test::x::drag(*glass_, {layout.center.x, layout.center.y},
+                {layout.center.x + at->x - layout.tip.x, layout.center.y + at->y - layout.tip.y});
+  ASSERT_TRUE(settled());
+  test::runFor(std::chrono::milliseconds(100));
+  auto centre = [&] {
+    const Point c = glass_->layout().center;
+    auto shot = Gdk::Pixbuf::create(window_->get_window(), static_cast<int>(c.x),
+                                    static_cast<int>(c.y), 1, 1);
+    return test::pixelAt(shot, 0, 0) & 0xFFFFFF;
+  };
+  EXPECT_EQ(centre(), 0x0000FFu);
+  // A change of the searcher (a new current match, say) repaints the lens.
+  searcher->color = {0xFF, 0, 0, 0xFF};
+  searcher->changed.emit();
+  test::runFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(centre(), 0xFF0000u);
+  holder_->replaceTextSearcher(nullptr);
+  test::runFor(std::chrono::milliseconds(100));
+  EXPECT_NE(centre(), 0xFF0000u);
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ TEST_F(PdfSearchTabTest, ClearEmptiesTheFieldResetsTheSearchAndKeepsTheFocus) {
   load({});
   test::x::type("vi");
   searcher_->set(triads(1, 2, 2), 0);
-  test::drain();
+  settle();
   ASSERT_EQ(list().builtEntries(), 6);
   test::x::click(loaded().field().clearButton());
   EXPECT_EQ(searcher_->resets, 1);
