@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "app/toolkit/route_overlay.h"
 #include "app/widgets/download_status/theme_color.h"
 #include "app/widgets/magnifying_glass/magnifying_glass_session.h"
 #include "base/curves.h"
@@ -429,6 +430,11 @@ bool MagnifyingGlass::onKey(GdkEventKey* event) {
   auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
   // A text field keeps its Escape.
   if (window != nullptr && dynamic_cast<Gtk::Editable*>(window->get_focus()) != nullptr) {
+    return false;
+  }
+  // So does a dialog or popover open above the glass: Escape puts that away first.
+  if (RouteOverlay* routes = RouteOverlay::maybeOf(*this);
+      routes != nullptr && &routes->currentRoute() != RouteOverlay::routeOf(*this)) {
     return false;
   }
   // Closing may delete this glass: the callback runs from a copy, and nothing of the glass is

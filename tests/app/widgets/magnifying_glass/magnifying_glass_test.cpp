@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "app/platform/glib_scheduler.h"
+#include "app/toolkit/route_overlay.h"
 #include "app/widgets/magnifying_glass/magnifying_glass_session.h"
 #include "support/gtkmm_harness.h"
 
@@ -45,7 +46,10 @@ class MagnifyingGlassTest : public ::testing::Test {
     page_ = Gtk::make_managed<Page>();
     pageButton_ = Gtk::make_managed<Gtk::Button>();
     entry_ = Gtk::make_managed<Gtk::Entry>();
-    window_->add(*overlay_);
+    // The page under the program's routes, as in the shell.
+    routes_ = Gtk::make_managed<RouteOverlay>();
+    window_->add(*routes_);
+    routes_->setPage(*overlay_);
     overlay_->add(*page_);
     pageButton_->set_label("Below");
     pageButton_->set_halign(Gtk::ALIGN_START);
@@ -84,6 +88,7 @@ class MagnifyingGlassTest : public ::testing::Test {
   GlibScheduler scheduler_;
   std::unique_ptr<Gtk::Window> window_;
   // Made once GTK has started (in SetUp); the window owns them.
+  RouteOverlay* routes_ = nullptr;
   Gtk::Overlay* overlay_ = nullptr;
   Page* page_ = nullptr;
   Gtk::Button* pageButton_ = nullptr;
@@ -173,6 +178,19 @@ TEST_F(MagnifyingGlassTest, ThePillAndAltWheelStepTheMagnification) {
 TEST_F(MagnifyingGlassTest, EscapeClosesExceptFromATextField) {
   entry_->grab_focus();
   test::sendKey(*window_, GDK_KEY_Escape);
+  EXPECT_EQ(closed_, 0);
+  pageButton_->grab_focus();
+  test::sendKey(*window_, GDK_KEY_Escape);
+  EXPECT_EQ(closed_, 1);
+}
+
+TEST_F(MagnifyingGlassTest, EscapePutsAwayAPopoverAboveTheGlassFirst) {
+  auto* inside = Gtk::make_managed<Gtk::Button>("Inside");
+  auto route = routes_->push(*inside, RouteOptions::popover(Rect{10, 10, 40, 20}));
+  inside->grab_focus();
+  test::drain();
+  test::sendKey(*window_, GDK_KEY_Escape);
+  EXPECT_FALSE(route->isOpen());
   EXPECT_EQ(closed_, 0);
   pageButton_->grab_focus();
   test::sendKey(*window_, GDK_KEY_Escape);
