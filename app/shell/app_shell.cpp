@@ -12,6 +12,7 @@
 #include "app/toolkit/focus_trap.h"
 #include "app/widgets/download_status/theme_color.h"
 #include "app/widgets/magnifying_glass/pdf_magnifier_content.h"
+#include "app/widgets/magnifying_glass/web_view_magnifier_content.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover_body.h"
 #include "app/widgets/zoom_popover/zoom_popover_body.h"
@@ -308,6 +309,16 @@ void AppShell::_withMagnifyingGlass() {
 MagnifyingGlassContent AppShell::_buildMagnifiedContent(MagnifyingGlass& glass) {
   // The page frame painted again, enlarged about the tip; over a book, the pages rendered anew.
   MagnifyingGlassContent backdrop = magnifyingGlassBackdrop(frame_, glass);
+  // Over a web page with a web view (none on this platform): pictures of the web view.
+  if (const WebViewDestinationNavigationState* web = state_->activeWebViewNavigationState();
+      web != nullptr && web->magnifierSource && !state_->isPdfDestinationActive()) {
+    auto content = std::make_shared<WebViewMagnifierContent>(web->magnifierSource, glass);
+    return [content](const Cairo::RefPtr<Cairo::Context>& cr, const Rect& area,
+                     const MagnifyingGlassLayout& layout, const Rect& source,
+                     double magnification) {
+      content->paint(cr, area, layout, source, magnification);
+    };
+  }
   PdfViewerControllerHolding* holder = state_->activePdfControllerHolder();
   if (holder == nullptr || !state_->isPdfDestinationActive()) return backdrop;
   // Links as the viewer tints them: the scheme's primary colour at 12 %.

@@ -88,12 +88,19 @@ AppActionHandlerMap _pdfActions(AppShellState& state, const ShellActionTargets& 
 AppActionHandlerMap shellActions(AppShellState& state, const ShellActionTargets& targets) {
   AppActionHandlerMap actions = _generalActions(state, targets);
   for (auto& [action, callback] : _pdfActions(state, targets)) actions[action] = std::move(callback);
-  for (auto& [action, callback] : _webViewActions(state)) actions[action] = std::move(callback);
+  for (auto& [action, callback] : _webViewActions(state, targets)) {
+    actions[action] = std::move(callback);
+  }
   return actions;
 }
 
-AppActionHandlerMap _webViewActions(AppShellState&) {
-  return {};
+AppActionHandlerMap _webViewActions(AppShellState& state, const ShellActionTargets& targets) {
+  AppActionHandlerMap actions;
+  if (!state.hasActiveWebViewNavigation()) return actions;
+  if (targets.toggleMagnifyingGlass) {
+    actions[AppAction::webMagnifyingGlass] = [toggle = targets.toggleMagnifyingGlass] { toggle(); };
+  }
+  return actions;
 }
 
 }  // namespace vv

@@ -26,8 +26,9 @@ struct ShellActionTargets {
 AppActionHandlerMap _generalActions(AppShellState& state, const ShellActionTargets& targets);
 // Empty unless a PDF book is active, its holder is known and its document is available.
 AppActionHandlerMap _pdfActions(AppShellState& state, const ShellActionTargets& targets);
-// Empty on this platform: no embedded web view reports a navigation to go back in.
-AppActionHandlerMap _webViewActions(AppShellState& state);
+// Empty unless an embedded web page reports its navigation (never on this platform): then the
+// web page's magnifying glass toggle.
+AppActionHandlerMap _webViewActions(AppShellState& state, const ShellActionTargets& targets);
 // The union the shell registers.
 AppActionHandlerMap shellActions(AppShellState& state, const ShellActionTargets& targets);
 
