@@ -17,10 +17,8 @@
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,17 +103,8 @@ int main(int argc, char** argv) {
   PdfEngine::initialize();
   GlibScheduler scheduler;
   Scheduler::setInstance(&scheduler);
-  std::string path;
-  std::filesystem::path written;
-  if (argc > 1) {
-    path = argv[1];
-  } else {
-    written = std::filesystem::temp_directory_path() /
-              ("velvarine-search-tab-bench-" + std::to_string(getpid()) + ".pdf");
-    writeLongBook(std::string(VV_SAMPLES_DIR) + "/the-orvalis-handbook.pdf", written.string(),
-                  kCopies);
-    path = written.string();
-  }
+  const BenchBook bench(argc, argv, "search-tab-bench", kCopies);
+  const std::string& path = bench.path();
   const std::string word = argc > 2 ? argv[2] : "the";
   auto book = PdfEngine::open(path);
   std::printf("%s: %d pages, searching \"%s\"\n", path.c_str(), book->pageCount(), word.c_str());
@@ -241,7 +230,6 @@ int main(int argc, char** argv) {
     delete tab;
   }
 
-  if (!written.empty()) std::filesystem::remove(written);
   Scheduler::setInstance(nullptr);
   return 0;
 }

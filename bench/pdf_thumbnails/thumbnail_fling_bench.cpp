@@ -12,13 +12,11 @@
 
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -44,17 +42,8 @@ constexpr double kFlingSeconds = 2.0;
 int main(int argc, char** argv) {
   auto app = Gtk::Main(argc, argv);
   PdfEngine::initialize();
-  std::string path;
-  std::filesystem::path written;
-  if (argc > 1) {
-    path = argv[1];
-  } else {
-    written = std::filesystem::temp_directory_path() /
-              ("velvarine-thumbnail-bench-" + std::to_string(getpid()) + ".pdf");
-    writeLongBook(std::string(VV_SAMPLES_DIR) + "/the-orvalis-handbook.pdf", written.string(),
-                  kCopies);
-    path = written.string();
-  }
+  const BenchBook bench(argc, argv, "thumbnail-bench", kCopies);
+  const std::string& path = bench.path();
   auto book = PdfEngine::open(path);
   std::printf("%s: %d pages\n", path.c_str(), book->pageCount());
   if (book->pageCount() < 900) std::printf("  (fewer than 900 pages: the figures say less)\n");
@@ -130,6 +119,5 @@ int main(int argc, char** argv) {
   std::printf("  thumbnail memory: peak %.1f MiB of %.0f MiB (now %.1f MiB, %zu images)\n",
               renderer.peakBytes() / 1048576.0, renderer.maxBytes() / 1048576.0,
               renderer.bytes() / 1048576.0, renderer.size());
-  if (!written.empty()) std::filesystem::remove(written);
   return 0;
 }

@@ -3,6 +3,9 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <stdexcept>
 
 namespace vv::bench {
@@ -57,6 +60,22 @@ void writeLongBook(const std::string& source, const std::string& target, int cop
   fz_catch(ctx) { ok = false; }
   fz_drop_context(ctx);
   if (!ok) throw std::runtime_error("could not write " + target);
+}
+
+BenchBook::BenchBook(int argc, char** argv, const std::string& benchName, int copies) {
+  if (argc > 1) {
+    path_ = argv[1];
+    return;
+  }
+  written_ = (std::filesystem::temp_directory_path() /
+              ("velvarine-" + benchName + "-" + std::to_string(getpid()) + ".pdf"))
+                 .string();
+  writeLongBook(std::string(VV_SAMPLES_DIR) + "/the-orvalis-handbook.pdf", written_, copies);
+  path_ = written_;
+}
+
+BenchBook::~BenchBook() {
+  if (!written_.empty()) std::filesystem::remove(written_);
 }
 
 }  // namespace vv::bench

@@ -61,4 +61,20 @@ class FrameTimer {
 // `source` `copies` times over, written to `target` with MuPDF's page grafting.
 void writeLongBook(const std::string& source, const std::string& target, int copies);
 
+// The book a benchmark runs on: the path given as its first argument, or else the generated
+// handbook `copies` times over, written to the temporary folder and removed again at the end.
+class BenchBook {
+ public:
+  BenchBook(int argc, char** argv, const std::string& benchName, int copies);
+  ~BenchBook();
+  BenchBook(const BenchBook&) = delete;
+  BenchBook& operator=(const BenchBook&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string written_;
+};
+
 }  // namespace vv::bench

@@ -391,9 +391,61 @@ bool MagnifyingGlass::on_leave_notify_event(GdkEventCrossing*) {
   return false;
 }
 
+namespace {
+
+// The deepest shown widget of `root` under `point` (in `root`'s coordinates); the topmost of
+// overlapping children (the last one) wins.
+Gtk::Widget* widgetAt(Gtk::Widget& root, Point point) {
+  auto* container = dynamic_cast<Gtk::Container*>(&root);
+  if (container == nullptr) return &root;
+  const std::vector<Gtk::Widget*> children = container->get_children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    Gtk::Widget& child = **it;
+    if (!child.get_mapped()) continue;
+    int x = 0, y = 0;
+    if (!root.translate_coordinates(child, static_cast<int>(point.x), static_cast<int>(point.y),
+                                    x, y)) {
+      continue;
+    }
+    if (x < 0 || y < 0 || x >= child.get_allocated_width() || y >= child.get_allocated_height()) {
+      continue;
+    }
+    return widgetAt(child, {static_cast<double>(x), static_cast<double>(y)});
+  }
+  return &root;
+}
+
+}  // namespace
+
+bool MagnifyingGlass::passWheelBelow(GdkEventScroll* event) {
+  // The page below the glass: the overlay's own child.
+  auto* overlay = dynamic_cast<Gtk::Overlay*>(get_parent());
+  Gtk::Widget* below = overlay != nullptr ? overlay->get_child() : nullptr;
+  if (below == nullptr || !below->get_mapped()) return false;
+  int x = 0, y = 0;
+  if (!translate_coordinates(*below, static_cast<int>(event->x), static_cast<int>(event->y), x,
+                             y)) {
+    return false;
+  }
+  Gtk::Widget* target = widgetAt(*below, {static_cast<double>(x), static_cast<double>(y)});
+  Glib::RefPtr<Gdk::Window> window = target->get_window();
+  if (!window) return false;
+  // The same event, as if the glass were not there: delivered to the window under the pointer.
+  GdkEvent* copy = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+  g_object_unref(copy->scroll.window);
+  copy->scroll.window = GDK_WINDOW(g_object_ref(window->gobj()));
+  int originX = 0, originY = 0;
+  window->get_origin(originX, originY);
+  copy->scroll.x = event->x_root - originX;
+  copy->scroll.y = event->y_root - originY;
+  gtk_main_do_event(copy);
+  gdk_event_free(copy);
+  return true;
+}
+
 bool MagnifyingGlass::on_scroll_event(GdkEventScroll* event) {
-  // Alt and the wheel change the magnification; the bare wheel is not the glass's.
-  if (!(event->state & GDK_MOD1_MASK)) return false;
+  // Alt and the wheel change the magnification; the bare wheel scrolls the page below the lens.
+  if (!(event->state & GDK_MOD1_MASK)) return passWheelBelow(event);
   double dy = 0;
   if (event->direction == GDK_SCROLL_SMOOTH) {
     dy = event->delta_y;

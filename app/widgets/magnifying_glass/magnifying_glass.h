@@ -73,6 +73,8 @@ class MagnifyingGlass : public Gtk::Fixed {
   bool on_motion_notify_event(GdkEventMotion* event) override;
   bool on_leave_notify_event(GdkEventCrossing* event) override;
   bool on_scroll_event(GdkEventScroll* event) override;
+  // Hands a wheel event to the widget of the page under the pointer.
+  bool passWheelBelow(GdkEventScroll* event);
 
  private:
   Point _initialTip() const;

@@ -2,21 +2,10 @@
 
 #include <cmath>
 
+#include "app/toolkit/cairo_paths.h"
 #include "app/widgets/page_indicator/page_indicator_geometry.h"
 
 namespace vv {
-namespace {
-
-void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& r, double radius) {
-  cr->begin_new_sub_path();
-  cr->arc(r.right() - radius, r.top() + radius, radius, -M_PI / 2, 0);
-  cr->arc(r.right() - radius, r.bottom() - radius, radius, 0, M_PI / 2);
-  cr->arc(r.left() + radius, r.bottom() - radius, radius, M_PI / 2, M_PI);
-  cr->arc(r.left() + radius, r.top() + radius, radius, M_PI, 3 * M_PI / 2);
-  cr->close_path();
-}
-
-}  // namespace
 
 PdfPageIndicatorOverlay::PdfPageIndicatorOverlay(PdfViewerController& controller,
                                                  PageSettledNotifier& pageSettled)
@@ -79,7 +68,7 @@ bool PdfPageIndicatorOverlay::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Rect box = *label;
   auto layout = textLayout();
   cr->set_source_rgba(0, 0, 0, PageIndicatorStyle::kBackgroundOpacity);
-  roundedRectangle(cr, box, PageIndicatorStyle::kCornerRadius);
+  roundedRectanglePath(cr, box, PageIndicatorStyle::kCornerRadius);
   cr->fill();
   cr->set_source_rgb(1, 1, 1);
   cr->move_to(box.x + PageIndicatorStyle::kHorizontalPadding,

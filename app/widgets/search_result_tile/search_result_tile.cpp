@@ -7,21 +7,11 @@
 #include <cmath>
 
 #include "app/theme/color/argb.h"
+#include "app/toolkit/cairo_paths.h"
 #include "app/widgets/download_status/theme_color.h"
 
 namespace vv {
 namespace {
-
-void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height,
-                      double radius) {
-  radius = std::min({radius, width / 2, height / 2});
-  cr->begin_new_sub_path();
-  cr->arc(width - radius, radius, radius, -M_PI / 2, 0);
-  cr->arc(width - radius, height - radius, radius, 0, M_PI / 2);
-  cr->arc(radius, height - radius, radius, M_PI / 2, M_PI);
-  cr->arc(radius, radius, radius, M_PI, 3 * M_PI / 2);
-  cr->close_path();
-}
 
 // The selection colour of text fields: the primary colour at 40 % opacity.
 constexpr double kSelectionOpacity = 0.4;
@@ -133,7 +123,7 @@ void SearchResultTile::setSelected(bool selected, bool animate) {
 bool SearchResultTile::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double width = get_allocated_width();
   const double height = get_allocated_height();
-  roundedRectangle(cr, width, height, kCornerRadius);
+  roundedRectanglePath(cr, Rect{0, 0, width, height}, kCornerRadius);
   cr->clip();
   if (selection_ > 0) {
     setSourceColor(cr, withOpacity(styleColor(*this, "primary"), kSelectionOpacity * selection_));

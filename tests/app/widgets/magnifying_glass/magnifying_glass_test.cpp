@@ -21,9 +21,20 @@
 namespace vv {
 namespace {
 
-// The content: white with a red square of 20 pixels about (300, 400).
+// The content: white with a red square of 20 pixels about (300, 400). Counts the wheel notches
+// that reach it.
 class Page : public Gtk::DrawingArea {
+ public:
+  Page() { add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK); }
+  int wheel = 0;
+
  protected:
+  bool on_scroll_event(GdkEventScroll* event) override {
+    const bool down = event->direction == GDK_SCROLL_DOWN ||
+                      (event->direction == GDK_SCROLL_SMOOTH && event->delta_y > 0);
+    if (down) ++wheel;
+    return true;
+  }
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     cr->set_source_rgb(1, 1, 1);
     cr->paint();
@@ -195,6 +206,14 @@ TEST_F(MagnifyingGlassTest, EscapePutsAwayAPopoverAboveTheGlassFirst) {
   pageButton_->grab_focus();
   test::sendKey(*window_, GDK_KEY_Escape);
   EXPECT_EQ(closed_, 1);
+}
+
+TEST_F(MagnifyingGlassTest, TheBareWheelOverTheLensScrollsThePageBelow) {
+  const Point c = glass_->layout().center;
+  test::x::wheel(*glass_, {c.x, c.y}, 3);
+  test::drain();
+  EXPECT_GE(page_->wheel, 3);
+  EXPECT_DOUBLE_EQ(glass_->magnification(), 2.0);  // the glass itself did not change
 }
 
 TEST_F(MagnifyingGlassTest, AClickBesideTheLensReachesThePageBelow) {
