@@ -86,9 +86,14 @@ class PdfSearchFlowTest : public PdfPageFixture {
     auto listening = searcher().addListener([&] {
       if (searcher().isSearching() && tab().progress().showsProgress()) sawProgress = true;
     });
-    x::click(tab().field().entry());
+    Gtk::Entry& entry = tab().field().entry();
+    // On a busy machine the tab may still be laying out: click only what is on screen.
+    ASSERT_TRUE(runUntil([&] { return entry.get_mapped() && entry.get_allocated_width() > 1; }));
+    drain();
+    x::click(entry);
+    ASSERT_TRUE(runUntil([&] { return entry.has_focus(); }));
     x::type(query);
-    ASSERT_EQ(tab().field().text(), query);
+    ASSERT_TRUE(runUntil([&] { return tab().field().text() == query; }));
     ASSERT_TRUE(runUntil([&] { return sawProgress && !searcher().isSearching(); },
                          std::chrono::seconds(20)));
     listening.disconnect();

@@ -321,6 +321,7 @@ TEST_F(PdfSearchTabTest, StepsBringTheCurrentMatchIntoViewEvenBeyondTheMeasuredE
 
 TEST_F(PdfSearchTabTest, ClearEmptiesTheFieldResetsTheSearchAndKeepsTheFocus) {
   load({});
+  ASSERT_TRUE(test::runUntil([&] { return loaded().field().entry().has_focus(); }));
   test::x::type("vi");
   searcher_->set(triads(1, 2, 2), 0);
   settle();
