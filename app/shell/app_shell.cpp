@@ -329,6 +329,11 @@ MagnifyingGlassContent AppShell::_buildMagnifiedContent(MagnifyingGlass& glass) 
   };
   auto content =
       std::make_shared<PdfMagnifierContent>(*holder, glass, std::move(backdrop), linkColor);
+  glass.setPrepare([weak = std::weak_ptr<PdfMagnifierContent>(content)](
+                       const Rect&, const MagnifyingGlassLayout&, const Rect& source,
+                       double magnification) {
+    if (auto live = weak.lock()) live->prepare(source, magnification);
+  });
   return [content](const Cairo::RefPtr<Cairo::Context>& cr, const Rect& area,
                    const MagnifyingGlassLayout& layout, const Rect& source, double magnification) {
     content->paint(cr, area, layout, source, magnification);

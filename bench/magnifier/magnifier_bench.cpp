@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
                               double magnification) {
     content->paint(cr, area, layout, source, magnification);
   });
+  glass->setPrepare([content](const Rect&, const MagnifyingGlassLayout&, const Rect& source,
+                              double magnification) { content->prepare(source, magnification); });
   overlay->add_overlay(*glass);
   window.add(*overlay);
   window.show_all();

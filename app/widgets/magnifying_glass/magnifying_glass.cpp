@@ -166,6 +166,10 @@ void MagnifyingGlass::_layout() {
   layout_ = MagnifyingGlassLayout::compute(*tip_, screen, diameter, 0, angle);
   updatePill();
   updateInputShape();
+  if (prepare_) {
+    const double m = magnification();
+    prepare_(area_, layout_, layout_.sourceRect(m), m);
+  }
   queue_draw();
 }
 

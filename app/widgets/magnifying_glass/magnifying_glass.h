@@ -29,6 +29,11 @@ using MagnifyingGlassContent =
     std::function<void(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& area,
                        const MagnifyingGlassLayout& layout, const Rect& source,
                        double magnification)>;
+// Told of every new lens position, size or magnification as it happens, before the paint that
+// shows it: content that must fetch what it shows starts here rather than in the next frame.
+using MagnifyingGlassPrepare =
+    std::function<void(const Rect& area, const MagnifyingGlassLayout& layout, const Rect& source,
+                       double magnification)>;
 
 // The generic content: `content` itself drawn again, enlarged about the tip. `glass` is the
 // glass that shows it (for the coordinates between the two).
@@ -48,6 +53,7 @@ class MagnifyingGlass : public Gtk::Fixed {
     content_ = std::move(content);
     queue_draw();
   }
+  void setPrepare(MagnifyingGlassPrepare prepare) { prepare_ = std::move(prepare); }
   // A new content area (the window or the area was resized): the tip is kept inside it.
   void setArea(const Rect& area);
   const Rect& area() const { return area_; }
@@ -90,6 +96,7 @@ class MagnifyingGlass : public Gtk::Fixed {
   int placementKey_;
   Rect area_;
   MagnifyingGlassContent content_;
+  MagnifyingGlassPrepare prepare_;
   std::function<void()> onClose_;
 
   std::optional<Point> tip_;

@@ -80,22 +80,9 @@ void PdfMagnifierContent::paint(const Cairo::RefPtr<Cairo::Context>& cr, const R
     backdrop_(cr, area, layout, source, magnification);
     cr->restore();
   }
-  const auto topLeft = globalToDocument({source.left(), source.top()});
-  const auto bottomRight = globalToDocument({source.right(), source.bottom()});
-  if (!topLeft || !bottomRight) {
-    want({});
-    return;
-  }
-  const Rect documentRect{topLeft->x, topLeft->y, bottomRight->x - topLeft->x,
-                          bottomRight->y - topLeft->y};
-  const PdfViewerController& controller = holder_.controller();
-  if (controller.pageRects() != pageRects_) {
-    // A new layout: renderings placed by the old one would show in the wrong place.
-    tiles_.clear();
-    pageRects_ = controller.pageRects();
-  }
-  const double scale = controller.currentZoom() * magnification * glass_.get_scale_factor();
-  want(pdfMagnifierTiles(documentRect, controller.pageRects(), scale));
+  const auto under = wantUnder(source, magnification);
+  if (!under) return;
+  const Rect documentRect = *under;
 
   // Each rendering where its part of the page is now: renderings at another scale first (a
   // moment blurred), the exact ones over them.
@@ -154,6 +141,30 @@ void PdfMagnifierContent::paintMatches(const Cairo::RefPtr<Cairo::Context>& cr,
         },
         inLens, i + 1);
   }
+}
+
+void PdfMagnifierContent::prepare(const Rect& source, double magnification) {
+  wantUnder(source, magnification);
+}
+
+std::optional<Rect> PdfMagnifierContent::wantUnder(const Rect& source, double magnification) {
+  const auto topLeft = globalToDocument({source.left(), source.top()});
+  const auto bottomRight = globalToDocument({source.right(), source.bottom()});
+  if (!topLeft || !bottomRight) {
+    want({});
+    return std::nullopt;
+  }
+  const Rect documentRect{topLeft->x, topLeft->y, bottomRight->x - topLeft->x,
+                          bottomRight->y - topLeft->y};
+  const PdfViewerController& controller = holder_.controller();
+  if (controller.pageRects() != pageRects_) {
+    // A new layout: renderings placed by the old one would show in the wrong place.
+    tiles_.clear();
+    pageRects_ = controller.pageRects();
+  }
+  const double scale = controller.currentZoom() * magnification * glass_.get_scale_factor();
+  want(pdfMagnifierTiles(documentRect, controller.pageRects(), scale));
+  return documentRect;
 }
 
 void PdfMagnifierContent::paintLinks(const Cairo::RefPtr<Cairo::Context>& cr,

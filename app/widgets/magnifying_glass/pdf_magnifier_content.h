@@ -39,6 +39,9 @@ class PdfMagnifierContent {
   PdfMagnifierContent(const PdfMagnifierContent&) = delete;
   PdfMagnifierContent& operator=(const PdfMagnifierContent&) = delete;
 
+  // For the glass's prepare hook: asks for the regions under a lens that has just moved, so that
+  // they render while the frame that shows the move is still to come.
+  void prepare(const Rect& source, double magnification);
   // The glass's content: the backdrop, then the renderings under the lens.
   void paint(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& area,
              const MagnifyingGlassLayout& layout, const Rect& source, double magnification);
@@ -71,6 +74,8 @@ class PdfMagnifierContent {
   };
 
   PdfViewer* viewer() const;
+  // Asks for the regions under `source`; the document rectangle they cover, or none.
+  std::optional<Rect> wantUnder(const Rect& source, double magnification);
   // Asks for what `wanted` lacks and cancels what it no longer holds.
   void want(std::vector<PdfMagnifierTile> wanted);
   void arrived(const PdfMagnifierTile& spec, PdfRenderResult result);
