@@ -397,15 +397,22 @@ bool MagnifyingGlass::on_leave_notify_event(GdkEventCrossing*) {
 
 namespace {
 
-// The deepest shown widget of `root` under `point` (in `root`'s coordinates); the topmost of
-// overlapping children (the last one) wins.
-Gtk::Widget* widgetAt(Gtk::Widget& root, Point point) {
+// The deepest shown widget with a window of its own under `point` (in `root`'s coordinates),
+// as the X server would pick the window for the event: the topmost of overlapping children (the
+// last one) wins, and overlay children that let the pointer through are passed over.
+Gtk::Widget* windowedWidgetAt(Gtk::Widget& root, Point point, Gtk::Widget* found) {
+  if (root.get_has_window()) found = &root;
   auto* container = dynamic_cast<Gtk::Container*>(&root);
-  if (container == nullptr) return &root;
+  if (container == nullptr) return found;
+  auto* overlay = dynamic_cast<Gtk::Overlay*>(&root);
   const std::vector<Gtk::Widget*> children = container->get_children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     Gtk::Widget& child = **it;
     if (!child.get_mapped()) continue;
+    if (overlay != nullptr && &child != overlay->get_child() &&
+        overlay->get_overlay_pass_through(child)) {
+      continue;
+    }
     int x = 0, y = 0;
     if (!root.translate_coordinates(child, static_cast<int>(point.x), static_cast<int>(point.y),
                                     x, y)) {
@@ -414,9 +421,9 @@ Gtk::Widget* widgetAt(Gtk::Widget& root, Point point) {
     if (x < 0 || y < 0 || x >= child.get_allocated_width() || y >= child.get_allocated_height()) {
       continue;
     }
-    return widgetAt(child, {static_cast<double>(x), static_cast<double>(y)});
+    return windowedWidgetAt(child, {static_cast<double>(x), static_cast<double>(y)}, found);
   }
-  return &root;
+  return found;
 }
 
 }  // namespace
@@ -431,7 +438,9 @@ bool MagnifyingGlass::passWheelBelow(GdkEventScroll* event) {
                              y)) {
     return false;
   }
-  Gtk::Widget* target = widgetAt(*below, {static_cast<double>(x), static_cast<double>(y)});
+  Gtk::Widget* target =
+      windowedWidgetAt(*below, {static_cast<double>(x), static_cast<double>(y)}, nullptr);
+  if (target == nullptr) return false;
   Glib::RefPtr<Gdk::Window> window = target->get_window();
   if (!window) return false;
   // The same event, as if the glass were not there: delivered to the window under the pointer.
