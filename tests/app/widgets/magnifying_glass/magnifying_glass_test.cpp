@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
@@ -209,6 +210,14 @@ TEST_F(MagnifyingGlassTest, EscapePutsAwayAPopoverAboveTheGlassFirst) {
 }
 
 TEST_F(MagnifyingGlassTest, TheBareWheelOverTheLensScrollsThePageBelow) {
+  // Over the page, under the glass, a full-size layer that lets the pointer through (as a page
+  // indicator does).
+  auto* layer = Gtk::make_managed<Gtk::Label>("layer");
+  overlay_->add_overlay(*layer);
+  overlay_->set_overlay_pass_through(*layer, true);
+  overlay_->reorder_overlay(*glass_, -1);
+  layer->show();
+  test::drain();
   const Point c = glass_->layout().center;
   test::x::wheel(*glass_, {c.x, c.y}, 3);
   test::drain();
