@@ -38,8 +38,6 @@ constexpr int kOrdinaryFrames = 60;
 constexpr int kDragFrames = 240;
 constexpr int kMoves = 15;
 
-double median(std::vector<double> values) { return percentile(std::move(values), 0.5); }
-
 // The engine alone renders `tiles`, each moved by one pixel so that nothing rendered before can
 // answer: milliseconds until the last one is done.
 double engineRenders(PdfDocument& document, std::vector<PdfMagnifierTile> tiles) {
@@ -111,14 +109,7 @@ int main(int argc, char** argv) {
   FrameTimer timer(window);
 
   // Ordinary frames: the window redrawn at rest, the lens sharp.
-  timer.record(true);
-  for (int i = 0; i < kOrdinaryFrames; ++i) {
-    const size_t before = timer.count();
-    window.queue_draw();
-    runUntil([&] { return timer.count() > before; });
-  }
-  const std::vector<double> ordinary = timer.take();
-  timer.record(false);
+  const std::vector<double> ordinary = timer.ordinaryFrames(window, kOrdinaryFrames);
 
   // Single moves: pointer down on the lens, one move, until the lens is sharp and painted.
   std::vector<double> toSharp, engineAlone;

@@ -47,8 +47,6 @@ constexpr int kScrollFrames = 600;
 constexpr size_t kMemoryMatches = 10000;
 const double kStartDelayMs = static_cast<double>(PdfTextSearcher::kStartDelay.count());
 
-double median(std::vector<double> values) { return percentile(std::move(values), 0.5); }
-
 // The first page of a document only: what the engine must do before any result can exist.
 class FirstPageSource : public PdfDocumentTextSource {
  public:
@@ -162,15 +160,10 @@ int main(int argc, char** argv) {
       runUntil([&] { return loaded.entries().fullyMeasured(); }, std::chrono::minutes(5));
       runFor(std::chrono::milliseconds(300));
       // Ordinary frames: the window redrawn at rest, showing a screenful of results.
-      timer.record(true);
-      for (int i = 0; i < kOrdinaryFrames; ++i) {
-        const size_t before = timer.count();
-        window.queue_draw();
-        runUntil([&] { return timer.count() > before; });
-      }
-      ordinary = timer.take();
+      ordinary = timer.ordinaryFrames(window, kOrdinaryFrames);
       // The full list scrolled end to end in even steps, one per frame.
       const double end = loaded.entries().measuredExtent();
+      timer.record(true);
       for (int i = 1; i <= kScrollFrames; ++i) {
         const size_t before = timer.count();
         loaded.list().jumpTo(end * i / kScrollFrames);

@@ -61,13 +61,7 @@ int main(int argc, char** argv) {
 
   FrameTimer timer(window);
   // Ordinary frames: the window redrawn at rest, every thumbnail on screen already rendered.
-  timer.record(true);
-  for (int i = 0; i < kOrdinaryFrames; ++i) {
-    const size_t before = timer.count();
-    window.queue_draw();
-    runUntil([&] { return timer.count() > before; });
-  }
-  const std::vector<double> ordinary = timer.take();
+  const std::vector<double> ordinary = timer.ordinaryFrames(window, kOrdinaryFrames);
 
   // The fling: a decelerating glide to the end, one step per frame, as kinetic scrolling moves.
   PdfThumbnailRenderer& renderer = list->renderer();

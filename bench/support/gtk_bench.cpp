@@ -31,6 +31,18 @@ FrameTimer::~FrameTimer() {
   g_signal_handler_disconnect(clock_, after_);
 }
 
+std::vector<double> FrameTimer::ordinaryFrames(Gtk::Widget& widget, int frames) {
+  take();
+  record(true);
+  for (int i = 0; i < frames; ++i) {
+    const size_t before = count();
+    widget.queue_draw();
+    runUntil([&] { return count() > before; });
+  }
+  record(false);
+  return take();
+}
+
 void writeLongBook(const std::string& source, const std::string& target, int copies) {
   fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
   if (!ctx) throw std::runtime_error("no MuPDF context");

@@ -22,6 +22,8 @@ inline double percentile(std::vector<double> values, double p) {
   return values[std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5))];
 }
 
+inline double median(std::vector<double> values) { return percentile(std::move(values), 0.5); }
+
 // Runs the default main context until `done` holds; false when `limit` passed first.
 template <typename F>
 bool runUntil(F done, Clock::duration limit = std::chrono::seconds(60)) {
@@ -49,6 +51,9 @@ class FrameTimer {
   void record(bool on) { recording_ = on; }
   std::vector<double> take() { return std::exchange(frames_, {}); }
   size_t count() const { return frames_.size(); }
+  // The baseline of the frame benchmarks: `widget`'s window redrawn at rest `frames` times, one
+  // full redraw per frame; the times of those frames. Recording is off afterwards.
+  std::vector<double> ordinaryFrames(Gtk::Widget& widget, int frames);
 
  private:
   GdkFrameClock* clock_ = nullptr;
