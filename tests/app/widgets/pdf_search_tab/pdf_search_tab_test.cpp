@@ -147,9 +147,22 @@ class PdfSearchTabTest : public ::testing::Test {
     ASSERT_NE(tab_->loaded(), nullptr);
     settle();
   }
+  // Measuring finishes before placing (an idle) and allocating (the next frame), so wait for
+  // every shown entry to be mapped with a real allocation too.
   void settle() {
     ASSERT_TRUE(test::runUntil([&] { return loaded().entries().fullyMeasured(); }));
     test::drain();
+    ASSERT_TRUE(test::runUntil([&] {
+      auto* layout = dynamic_cast<Gtk::Container*>(list().get_child());
+      if (layout == nullptr) return false;
+      for (Gtk::Widget* child : layout->get_children()) {
+        if (child->get_visible() &&
+            (!child->get_mapped() || child->get_allocated_height() <= 1)) {
+          return false;
+        }
+      }
+      return true;
+    }));
   }
   LoadedPdfSearchTab& loaded() { return *tab_->loaded(); }
   SearchResultListView& list() { return loaded().list(); }
