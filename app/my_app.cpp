@@ -16,6 +16,8 @@
 #include "app/theme/gtk/system_brightness.h"
 #include "app/theme/gtk/theme_css_provider.h"
 #include "app/toolkit/route_overlay.h"
+#include "app/widgets/keyboard_shortcuts/keyboard_shortcuts_dialog.h"
+#include "app/widgets/keyboard_shortcuts/shortcut_update_notice_dialog.h"
 
 namespace vv {
 
@@ -49,12 +51,19 @@ MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
   shell.quitSteps.waitForPreferenceWrites = [] {
     return PreferencesStoreOpener::program().waitForWrites();
   };
+  shell.showShortcutUpdateNotices = [this] {
+    return shell_ != nullptr ? showNewShortcutUpdateNotices(*shell_, shortcutsController_.get())
+                             : readyUnit();
+  };
   shell.resetAllSettingsButtonBuilder = [this]() -> Gtk::Widget* {
     return Gtk::make_managed<ResetAllSettingsButton>(SettingsResetter(settingsControllers()));
   };
   PageRegistryDependencies pages;
   pages.settings.emplace(settingsControllers());
   pages.settings->systemBrightness = systemBrightness_.get();
+  pages.settings->openShortcutsDialog = [this] {
+    if (shell_ != nullptr) showKeyboardShortcutsDialog(*shell_, *shortcutsController_);
+  };
   pages.resourcesHub.resourcesMenuSettings = resourcesMenu_.get();
   pages.resourcesHub.shortcuts = shortcutsController_.get();
   pages.resourcesHub.tooltipTheme = themeProvider_->theme().tooltip;

@@ -192,6 +192,11 @@ void RouteOverlay::removeLayer(RouteLayer* layer) {
 
 void RouteOverlay::focusInto(Route& route) {
   if (route.layer_ == nullptr) return;
+  // Content that took the focus itself as it was mapped keeps it.
+  if (toplevel_ != nullptr && route.content_ != nullptr) {
+    Gtk::Widget* focus = toplevel_->get_focus();
+    if (focus != nullptr && isInside(*focus, *route.content_)) return;
+  }
   if (route.content_ != nullptr && route.content_->child_focus(Gtk::DIR_TAB_FORWARD)) return;
   route.layer_->grab_focus();
 }

@@ -1,72 +1,16 @@
 #include "app/pages/settings/reset_all_settings_dialog.h"
 
-#include <gtkmm/box.h>
-#include <gtkmm/button.h>
-#include <gtkmm/buttonbox.h>
-#include <gtkmm/label.h>
-#include <gtkmm/stylecontext.h>
-
-#include <memory>
-
-#include "app/theme/css/css_classes.h"
-#include "app/theme/text_theme.h"
-#include "app/toolkit/route_overlay.h"
+#include "app/toolkit/confirmation_dialog.h"
 
 namespace vv {
-namespace {
-
-Gtk::Label* dialogLabel(const char* text, TextRole role) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_max_width_chars(44);
-  label->get_style_context()->add_class(std::string(textRoleCssClass(role)));
-  return label;
-}
-
-}  // namespace
 
 Future<bool> confirmResetAllSettings(Gtk::Widget& anchor) {
-  RouteOverlay* overlay = RouteOverlay::maybeOf(anchor);
-  if (overlay == nullptr) return Future<bool>::ready(false);
-
-  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
-  body->get_style_context()->add_class(css::kDialog);
-  body->set_size_request(360, -1);
-  body->pack_start(*dialogLabel("Reset all settings?", TextRole::headlineSmall), false, false);
-  auto* text = dialogLabel(
-      "Every setting will go back to its default value. Dark Mode will follow your system's "
-      "appearance again.",
-      TextRole::bodyMedium);
-  text->get_style_context()->add_class(css::kVariantText);
-  body->pack_start(*text, false, false);
-
-  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  actions->set_halign(Gtk::ALIGN_END);
-  actions->set_margin_top(8);
-  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-  cancel->get_style_context()->add_class(css::kText);
-  auto* reset = Gtk::make_managed<Gtk::Button>("Reset");
-  reset->get_style_context()->add_class(css::kFilled);
-  actions->pack_start(*cancel, false, false);
-  actions->pack_start(*reset, false, false);
-  body->pack_start(*actions, false, false);
-  body->show_all();
-
-  RouteOptions options = RouteOptions::dialog();
-  options.name = kResetAllSettingsDialogName;
-  const std::shared_ptr<Route> route = overlay->push(*body, options);
-  const std::weak_ptr<Route> weakRoute = route;
-  auto answer = std::make_shared<bool>(false);
-  Promise<bool> promise;
-  auto answerWith = [weakRoute, answer](bool yes) {
-    *answer = yes;
-    if (auto open = weakRoute.lock()) open->close();
-  };
-  cancel->signal_clicked().connect([answerWith] { answerWith(false); });
-  reset->signal_clicked().connect([answerWith] { answerWith(true); });
-  route->signalClosed().connect([promise, answer] { promise.resolve(*answer); });
-  return promise.future();
+  return showConfirmationDialog(
+      anchor, {.title = "Reset all settings?",
+               .text = "Every setting will go back to its default value. Dark Mode will follow "
+                       "your system's appearance again.",
+               .confirmLabel = "Reset",
+               .routeName = kResetAllSettingsDialogName});
 }
 
 }  // namespace vv

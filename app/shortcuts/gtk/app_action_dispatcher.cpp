@@ -9,6 +9,7 @@
 namespace vv {
 namespace {
 constexpr const char* kDispatcherKey = "vv-action-dispatcher";
+constexpr const char* kCapturesKeysKey = "vv-captures-keys";
 }  // namespace
 
 AppActionDispatcher::AppActionDispatcher(Gtk::Widget& root,
@@ -46,8 +47,22 @@ bool AppActionDispatcher::isEditableText(const Gtk::Widget* widget) {
   return false;
 }
 
+void AppActionDispatcher::setCapturesKeys(Gtk::Widget& widget, bool captures) {
+  g_object_set_data(G_OBJECT(widget.gobj()), kCapturesKeysKey,
+                    captures ? GINT_TO_POINTER(1) : nullptr);
+}
+
+bool AppActionDispatcher::capturesKeys(const Gtk::Widget* focus) {
+  for (GtkWidget* w = focus ? const_cast<GtkWidget*>(focus->gobj()) : nullptr; w != nullptr;
+       w = gtk_widget_get_parent(w)) {
+    if (g_object_get_data(G_OBJECT(w), kCapturesKeysKey) != nullptr) return true;
+  }
+  return false;
+}
+
 bool AppActionDispatcher::handleKeyEvent(const GdkEventKey& event, const Gtk::Window& window) {
   const KeyEvent keyEvent = keyEventFromGdk(event, repeats_);
+  if (capturesKeys(window.get_focus())) return false;
   return state_.handleKeyEvent(keyEvent, isEditableText(window.get_focus()));
 }
 

@@ -39,6 +39,10 @@ class AppActionDispatcher : public sigc::trackable {
   static AppActionDispatcher* maybeOf(const Gtk::Widget& widget);
   // Whether `widget` (the focus) is an editable text.
   static bool isEditableText(const Gtk::Widget* widget);
+  // A widget that records key combinations (the shortcut recorder, a search by shortcut) gets
+  // every key while it or a child has the focus: no action runs for it.
+  static void setCapturesKeys(Gtk::Widget& widget, bool captures);
+  static bool capturesKeys(const Gtk::Widget* focus);
 
  private:
   void watchToplevel();

@@ -118,6 +118,9 @@ label.dim-label, .dim-label { color: @on_surface_variant; opacity: 1; }
 .variant-text { color: @on_surface_variant; }
 .error-text { color: @error; }
 .hint-text { color: @hint_text; }
+/* Icons that carry a meaning keep their colour inside buttons and chips. */
+.material-icon.primary-text { color: @primary; }
+.material-icon.error-text { color: @error; }
 .display-large { font-size: 57px; font-weight: 400; letter-spacing: -0.25px; }
 .display-medium { font-size: 45px; font-weight: 400; letter-spacing: 0; }
 .display-small { font-size: 36px; font-weight: 400; letter-spacing: 0; }

@@ -156,6 +156,37 @@ button.icon.compact { min-width: 32px; min-height: 32px; padding: 0; border-radi
   color: @on_secondary_container;
 }
 
+/* The keyboard shortcuts dialog: chips that match the searched combination, the pressable part
+   of a chip, the search-by-shortcut toggle while on and the section bars. */
+.chip.matched {
+  background-color: @primary_container;
+  border-color: transparent;
+  color: @on_primary_container;
+}
+.chip.shortcut-chip { padding: 0 2px 0 8px; min-height: 30px; }
+button.chip-press {
+  min-height: 30px;
+  padding: 0 4px;
+  border: none;
+  border-radius: 6px;
+  background-color: transparent;
+  color: inherit;
+  box-shadow: none;
+}
+button.chip-press:hover { background-color: alpha(@on_surface_variant, 0.08); }
+button.icon.selected.primary-container {
+  background-color: @primary_container;
+  color: @on_primary_container;
+}
+button.shortcuts-section-header {
+  border: none;
+  border-radius: 8px;
+  padding: 6px 8px;
+  background-color: transparent;
+  box-shadow: none;
+}
+button.shortcuts-section-header:hover { background-color: alpha(@primary, 0.08); }
+
 .badge {
   background-color: @error;
   color: @on_error;

@@ -126,6 +126,18 @@ void AppSearchField::setPreviousEnabled(std::optional<bool> enabled) {
   refresh();
 }
 
+void AppSearchField::setHintText(const std::string& hint) {
+  if (hint == options_.hintText) return;
+  options_.hintText = hint;
+  entry_.set_placeholder_text(hint);
+  entry_.get_accessible()->set_name(hint);
+}
+
+void AppSearchField::setReadOnly(bool readOnly) {
+  options_.readOnly = readOnly;
+  entry_.set_editable(!readOnly);
+}
+
 void AppSearchField::focusField() {
   entry_.grab_focus();
 }

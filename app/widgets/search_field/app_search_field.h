@@ -61,6 +61,10 @@ class AppSearchField : public Gtk::Box {
   void setNextEnabled(std::optional<bool> enabled);
   void setPreviousEnabled(std::optional<bool> enabled);
 
+  // The placeholder (also the field's accessible name) and whether typing changes the text.
+  void setHintText(const std::string& hint);
+  void setReadOnly(bool readOnly);
+
   // Moves the keyboard focus into the text field.
   void focusField();
   bool fieldHasFocus() const { return entry_.has_focus(); }
