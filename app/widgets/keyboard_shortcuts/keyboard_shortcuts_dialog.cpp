@@ -300,12 +300,6 @@ KeyboardShortcutsDialog::KeyboardShortcutsDialog(KeyboardShortcutsController& co
   pack_start(emptyText_, true, true);
   buildingFixed_ = false;
 
-  // A press outside the search row stops waiting for keys (before the pressed control acts).
-  press_ = Gtk::GestureMultiPress::create(*this);
-  press_->set_propagation_phase(Gtk::PHASE_CAPTURE);
-  press_->set_button(0);
-  press_->signal_pressed().connect([this](int, double x, double y) { _onPress(x, y); });
-
   controllerConnection_ = controller_.addListener([this] { _build(); });
   show_all();
   _syncSearchField();
@@ -662,10 +656,26 @@ void KeyboardShortcutsDialog::_handleKeyCaptureFocusChange(bool focused) {
   if (!focused) _stopWaitingForKeys();
 }
 
+void KeyboardShortcutsDialog::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Box::on_hierarchy_changed(previousToplevel);
+  Gtk::Widget* toplevel = get_toplevel();
+  if (toplevel == nullptr || !toplevel->get_is_toplevel()) {
+    press_.reset();
+    return;
+  }
+  if (press_ && press_->get_widget() == toplevel) return;
+  // Every press in the window, before the pressed control acts: one outside the search row
+  // stops waiting for keys.
+  press_ = Gtk::GestureMultiPress::create(*toplevel);
+  press_->set_button(0);
+  press_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  press_->signal_pressed().connect([this](int, double x, double y) { _onPress(x, y); });
+}
+
 void KeyboardShortcutsDialog::_onPress(double x, double y) {
-  if (!waitingForKeys_) return;
+  if (!waitingForKeys_ || get_toplevel() == nullptr) return;
   int rowX = 0, rowY = 0;
-  if (!searchRow_.translate_coordinates(*this, 0, 0, rowX, rowY)) return;
+  if (!searchRow_.translate_coordinates(*get_toplevel(), 0, 0, rowX, rowY)) return;
   const bool inside = x >= rowX && y >= rowY && x < rowX + searchRow_.get_allocated_width() &&
                       y < rowY + searchRow_.get_allocated_height();
   if (!inside) _stopWaitingForKeys();

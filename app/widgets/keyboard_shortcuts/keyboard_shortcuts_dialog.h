@@ -134,6 +134,7 @@ class KeyboardShortcutsDialog : public Gtk::Box {
 
  protected:
   void on_style_updated() override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
 
  private:
   void _buildHeader();
