@@ -86,6 +86,7 @@ separator, .divider {
   padding: 24px;
   box-shadow: 0 1px 3px alpha(@shadow, 0.3), 0 4px 8px 3px alpha(@shadow, 0.15);
 }
+.dialog-surface.full-screen { border-radius: 0; box-shadow: none; }
 .scrim { background-color: alpha(@scrim, 0.32); }
 
 .snackbar {

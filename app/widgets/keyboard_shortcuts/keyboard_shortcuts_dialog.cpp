@@ -37,6 +37,7 @@ constexpr const char* kPrimaryContainerClass = "primary-container";
 constexpr const char* kSectionHeaderClass = "shortcuts-section-header";
 constexpr const char* kChipPressClass = "chip-press";
 constexpr const char* kShortcutChipClass = "shortcut-chip";
+constexpr const char* kFullScreenClass = "full-screen";
 
 void addClass(Gtk::Widget& widget, const std::string& name) {
   widget.get_style_context()->add_class(name);
@@ -670,6 +671,23 @@ void KeyboardShortcutsDialog::on_hierarchy_changed(Gtk::Widget* previousToplevel
   press_->set_button(0);
   press_->set_propagation_phase(Gtk::PHASE_CAPTURE);
   press_->signal_pressed().connect([this](int, double x, double y) { _onPress(x, y); });
+}
+
+void KeyboardShortcutsDialog::on_size_allocate(Gtk::Allocation& allocation) {
+  // Filling a small window, the dialog drops its rounded frame.
+  Gtk::Widget* toplevel = get_toplevel();
+  const bool fills = toplevel != nullptr &&
+                     allocation.get_width() >= toplevel->get_allocated_width() &&
+                     allocation.get_height() >= toplevel->get_allocated_height();
+  auto style = get_style_context();
+  if (fills != style->has_class(kFullScreenClass)) {
+    if (fills) {
+      style->add_class(kFullScreenClass);
+    } else {
+      style->remove_class(kFullScreenClass);
+    }
+  }
+  Gtk::Box::on_size_allocate(allocation);
 }
 
 void KeyboardShortcutsDialog::_onPress(double x, double y) {

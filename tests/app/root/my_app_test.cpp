@@ -1,9 +1,11 @@
 #include "app/my_app.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/main.h>
 #include <gtkmm/settings.h>
+#include <gtkmm/window.h>
 
 #include "app/controllers/settings/theme_controller.h"
 #include "app/navigation/resources_sub_destination.h"
@@ -13,6 +15,7 @@
 #include "app/pages/web_view/embedded_web_view_page.h"
 #include "app/shell/app_shell.h"
 #include "app/toolkit/route_overlay.h"
+#include "app/widgets/keyboard_shortcuts/shortcut_update_notice_dialog.h"
 #include "base/manual_scheduler.h"
 #include "isolated_environment.h"
 #include "support/gtkmm_harness.h"
@@ -80,6 +83,50 @@ TEST_F(MyAppTest, ThemeFollowsTheDesktopInSystemModeAndTheSettingOtherwise) {
   app.themeController().setDarkMode(false);
   test::drain();
   EXPECT_FALSE(app.showsDarkTheme());
+}
+
+TEST_F(MyAppTest, ChangedDefaultsAreAnnouncedAfterTheFirstFrameAndSettingsOpensTheDialog) {
+  // A stored shortcut that a newer version built into Quit.
+  config_.shortcutOverrides = {
+      {AppAction::toggleDarkMode, {AppShortcut(LogicalKeys::character('q'), {.control = true})}}};
+  Gtk::Window window;
+  window.set_default_size(900, 700);
+  auto* root = Gtk::make_managed<MyApp>(config_, scheduler_);
+  MyApp& app = *root;
+  window.add(app);
+  test::showAndWait(window);
+  ASSERT_TRUE(test::runUntil(
+      [&] {
+        scheduler_.runPending();
+        return app.rootOverlay().depth() == 1;
+      },
+      std::chrono::seconds(5)));
+  auto* notice =
+      dynamic_cast<ShortcutUpdateNoticeDialog*>(app.rootOverlay().currentRoute().content());
+  ASSERT_NE(notice, nullptr);
+  ASSERT_EQ(notice->notices().size(), 1u);
+  notice->okButton().clicked();
+  test::drain();
+  EXPECT_EQ(app.rootOverlay().depth(), 0u);
+
+  // Settings' "Shortcuts…" button opens the dialog.
+  Gtk::Button* open = nullptr;
+  std::function<void(Gtk::Widget&)> find = [&](Gtk::Widget& widget) {
+    if (auto* button = dynamic_cast<Gtk::Button*>(&widget);
+        button != nullptr && button->get_label() == "Shortcuts…") {
+      open = button;
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) find(*child);
+    }
+  };
+  find(app.shell().page(9));
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(open->get_sensitive());
+  open->clicked();
+  test::drain();
+  ASSERT_EQ(app.rootOverlay().depth(), 1u);
+  EXPECT_EQ(app.rootOverlay().currentRoute().options().name, "keyboard-shortcuts");
 }
 
 }  // namespace
