@@ -8,6 +8,7 @@
 #include "app/controllers/settings/theme_controller.h"
 #include "app/controllers/settings/web_resources_settings_controller.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
+#include "app/controllers/update_notice/update_notice_controller.h"
 #include "app/pages/page_registry.h"
 #include "app/pages/resources_hub/resources_hub_session_state.h"
 #include "app/pages/settings/reset_all_settings_button.h"
@@ -39,6 +40,7 @@ MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
       std::make_unique<ResourcesMenuSettingsController>(config.initialShowOpenLogsFolder, store);
   shortcutsController_ =
       std::make_unique<KeyboardShortcutsController>(config.shortcutOverrides, store);
+  updateNotice_ = std::make_unique<UpdateNoticeController>(config.updateCheckService);
 
   applyThemeMode();
   systemBrightness_->signalChanged().connect([this](Brightness) { applyThemeMode(); });
@@ -55,6 +57,9 @@ MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
     return shell_ != nullptr ? showNewShortcutUpdateNotices(*shell_, shortcutsController_.get())
                              : readyUnit();
   };
+  shell.runUpdateCheck = [this] { return updateNotice_->check(); };
+  shell.updateNotice = updateNotice_.get();
+  shell.urlLauncher = config.platform.urlLauncher;
   shell.resetAllSettingsButtonBuilder = [this]() -> Gtk::Widget* {
     return Gtk::make_managed<ResetAllSettingsButton>(SettingsResetter(settingsControllers()));
   };
@@ -114,6 +119,7 @@ MyApp::~MyApp() {
   webResources_.reset();
   resourcesMenu_.reset();
   shortcutsController_.reset();
+  updateNotice_.reset();
 }
 
 SettingsControllers MyApp::settingsControllers() {

@@ -19,6 +19,7 @@ namespace vv {
 class AppActionDispatcher;
 class AppShell;
 class KeyboardShortcutsController;
+class UpdateNoticeController;
 class PageRegistry;
 class PdfNavigationSettingsController;
 class ResourcesMenuSettingsController;
@@ -48,6 +49,7 @@ class MyApp : public Gtk::Overlay {
   WebResourcesSettingsController& webResourcesSettingsController() { return *webResources_; }
   ResourcesMenuSettingsController& resourcesMenuSettingsController() { return *resourcesMenu_; }
   KeyboardShortcutsController& keyboardShortcutsController() { return *shortcutsController_; }
+  UpdateNoticeController& updateNotice() { return *updateNotice_; }
   RouteOverlay& rootOverlay() { return *rootOverlay_; }
   AppShell& shell() { return *shell_; }
 
@@ -64,6 +66,7 @@ class MyApp : public Gtk::Overlay {
   std::unique_ptr<WebResourcesSettingsController> webResources_;
   std::unique_ptr<ResourcesMenuSettingsController> resourcesMenu_;
   std::unique_ptr<KeyboardShortcutsController> shortcutsController_;
+  std::unique_ptr<UpdateNoticeController> updateNotice_;
   std::unique_ptr<AppActionDispatcher> dispatcher_;
   std::unique_ptr<PageRegistry> pages_;
   RouteOverlay* rootOverlay_ = nullptr;  // managed child

@@ -15,6 +15,7 @@
 #include "app/widgets/magnifying_glass/web_view_magnifier_content.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover_body.h"
+#include "app/widgets/update_notice/update_available_insert.h"
 #include "app/widgets/zoom_popover/zoom_popover_body.h"
 #include "base/error_text.h"
 
@@ -63,7 +64,9 @@ AppShell::AppShell(AppShellContext context)
   state_ = std::make_unique<AppShellState>(std::move(options));
 
   // The page frame: title bar above the page stack.
-  frame_.pack_start(titleBar_, Gtk::PACK_SHRINK);
+  titleBarOverlay_ = std::make_unique<UpdateAvailableInsertOverlay>(
+      titleBar_, context_.updateNotice, context_.urlLauncher);
+  frame_.pack_start(*titleBarOverlay_, Gtk::PACK_SHRINK);
   pages_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
   pages_.set_transition_duration(150);
   pages_.set_hexpand(true);

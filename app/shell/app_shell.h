@@ -38,6 +38,9 @@
 namespace vv {
 
 class PdfDownloadService;
+class UpdateNoticeController;
+class UpdateAvailableInsertOverlay;
+class UrlLauncher;
 
 struct AppShellContext {
   // ---- The shell's inputs from the application root
@@ -69,6 +72,9 @@ struct AppShellContext {
   // After the first frame: the shortcut update notices, then the update check.
   std::function<Future<Unit>()> showShortcutUpdateNotices;
   std::function<Future<Unit>()> runUpdateCheck;
+  // The update notice over the title bar (none: no notice) and what opens its download page.
+  UpdateNoticeController* updateNotice = nullptr;
+  std::shared_ptr<UrlLauncher> urlLauncher;
 
   // ---- Process-wide memory of the resources hub
   int initialResourcesEntry = 0;
@@ -145,6 +151,7 @@ class AppShell : public Gtk::Overlay {
   FrameSafeApplier applier_{*this};
   std::unique_ptr<AppShellState> state_;
   ShellTitleBar titleBar_;
+  std::unique_ptr<UpdateAvailableInsertOverlay> titleBarOverlay_;
   Gtk::Box frame_;
   Gtk::Stack pages_;
   std::vector<Gtk::Widget*> pageWidgets_;

@@ -15,7 +15,10 @@
 #include "app/pages/web_view/embedded_web_view_page.h"
 #include "app/shell/app_shell.h"
 #include "app/toolkit/route_overlay.h"
+#include "app/controllers/update_notice/update_notice_controller.h"
+#include "app/services/update_check/update_check_service.h"
 #include "app/widgets/keyboard_shortcuts/shortcut_update_notice_dialog.h"
+#include "app/widgets/update_notice/update_available_insert.h"
 #include "base/manual_scheduler.h"
 #include "isolated_environment.h"
 #include "support/gtkmm_harness.h"
@@ -127,6 +130,46 @@ TEST_F(MyAppTest, ChangedDefaultsAreAnnouncedAfterTheFirstFrameAndSettingsOpensT
   test::drain();
   ASSERT_EQ(app.rootOverlay().depth(), 1u);
   EXPECT_EQ(app.rootOverlay().currentRoute().options().name, "keyboard-shortcuts");
+}
+
+TEST_F(MyAppTest, TheUpdateCheckRunsOnceAfterTheShortcutNoticesAndShowsTheNotice) {
+  int fetches = 0;
+  UpdateCheckService service(
+      store_,
+      [&](const std::string&) {
+        ++fetches;
+        return Future<std::string>::ready(R"({"version":"99.0.0","build":1})");
+      },
+      {}, "", scheduler_);
+  config_.updateCheckService = &service;
+  config_.shortcutOverrides = {
+      {AppAction::toggleDarkMode, {AppShortcut(LogicalKeys::character('q'), {.control = true})}}};
+  Gtk::Window window;
+  window.set_default_size(900, 700);
+  auto* root = Gtk::make_managed<MyApp>(config_, scheduler_);
+  MyApp& app = *root;
+  window.add(app);
+  test::showAndWait(window);
+  auto pump = [&](const std::function<bool()>& done) {
+    return test::runUntil(
+        [&] {
+          scheduler_.runPending();
+          return done();
+        },
+        std::chrono::seconds(5));
+  };
+  // The shortcut notice first; the check waits for it.
+  ASSERT_TRUE(pump([&] { return app.rootOverlay().depth() == 1; }));
+  EXPECT_EQ(fetches, 0);
+  auto* notice =
+      dynamic_cast<ShortcutUpdateNoticeDialog*>(app.rootOverlay().currentRoute().content());
+  ASSERT_NE(notice, nullptr);
+  notice->okButton().clicked();
+  ASSERT_TRUE(pump([&] { return app.updateNotice().isNoticeVisible(); }));
+  EXPECT_EQ(fetches, 1);
+  EXPECT_EQ(app.updateNotice().release()->version, "99.0.0");
+  ASSERT_NE(test::findIn<UpdateAvailableInsert>(app.shell()), nullptr);
+  EXPECT_TRUE(test::findIn<UpdateAvailableInsert>(app.shell())->shown());
 }
 
 }  // namespace
