@@ -37,7 +37,20 @@ class MyAppTest : public ::testing::Test {
     Scheduler::setInstance(&scheduler_);
     config_.preferencesStore = &store_;
   }
-  void TearDown() override { Scheduler::setInstance(nullptr); }
+  void TearDown() override {
+    window_.reset();
+    Scheduler::setInstance(nullptr);
+  }
+  // The root in a shown window, as the program runs it.
+  MyApp& showApp() {
+    window_ = std::make_unique<Gtk::Window>();
+    window_->set_default_size(900, 700);
+    auto* app = Gtk::make_managed<MyApp>(config_, scheduler_);
+    window_->add(*app);
+    test::showAndWait(*window_);
+    return *app;
+  }
+  std::unique_ptr<Gtk::Window> window_;
   ManualScheduler scheduler_;
   MemoryPreferencesStore store_;
   MyAppConfiguration config_;
@@ -92,12 +105,7 @@ TEST_F(MyAppTest, ChangedDefaultsAreAnnouncedAfterTheFirstFrameAndSettingsOpensT
   // A stored shortcut that a newer version built into Quit.
   config_.shortcutOverrides = {
       {AppAction::toggleDarkMode, {AppShortcut(LogicalKeys::character('q'), {.control = true})}}};
-  Gtk::Window window;
-  window.set_default_size(900, 700);
-  auto* root = Gtk::make_managed<MyApp>(config_, scheduler_);
-  MyApp& app = *root;
-  window.add(app);
-  test::showAndWait(window);
+  MyApp& app = showApp();
   ASSERT_TRUE(test::runUntil(
       [&] {
         scheduler_.runPending();
@@ -144,12 +152,7 @@ TEST_F(MyAppTest, TheUpdateCheckRunsOnceAfterTheShortcutNoticesAndShowsTheNotice
   config_.updateCheckService = &service;
   config_.shortcutOverrides = {
       {AppAction::toggleDarkMode, {AppShortcut(LogicalKeys::character('q'), {.control = true})}}};
-  Gtk::Window window;
-  window.set_default_size(900, 700);
-  auto* root = Gtk::make_managed<MyApp>(config_, scheduler_);
-  MyApp& app = *root;
-  window.add(app);
-  test::showAndWait(window);
+  MyApp& app = showApp();
   auto pump = [&](const std::function<bool()>& done) {
     return test::runUntil(
         [&] {
