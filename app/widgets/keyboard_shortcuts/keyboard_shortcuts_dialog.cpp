@@ -65,13 +65,6 @@ void reportExpanded(Gtk::Widget& widget, bool expanded) {
   atk_object_notify_state_change(accessible, ATK_STATE_EXPANDED, expanded);
 }
 
-bool isInside(Gtk::Widget* widget, Gtk::Widget& ancestor) {
-  for (; widget != nullptr; widget = widget->get_parent()) {
-    if (widget == &ancestor) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // ---- Section header ----------------------------------------------------------------------------
