@@ -12,6 +12,7 @@
 #include "app/toolkit/focus_trap.h"
 #include "app/widgets/download_status/theme_color.h"
 #include "app/widgets/magnifying_glass/pdf_magnifier_content.h"
+#include "app/widgets/about/about_app_dialog.h"
 #include "app/widgets/magnifying_glass/web_view_magnifier_content.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover_body.h"
@@ -81,6 +82,9 @@ AppShell::AppShell(AppShellContext context)
       titleBar_.addPageAction(kSettingsDestinationIndex, *reset);
     }
   }
+  titleBar_.addPageAction(kHomeDestinationIndex,
+                          *Gtk::make_managed<AboutAppButton>(context_.shortcuts,
+                                                             AboutAppDialogContext{context_.urlLauncher}));
 
   // The main menu: a scrim over the whole shell and the drawer sliding in from the start edge.
   scrim_.get_style_context()->add_class(css::kScrim);
@@ -228,6 +232,7 @@ void AppShell::_refresh() {
     _openPdfNavigation(tab);
   };
   targets.toggleMagnifyingGlass = [this] { _toggleMagnifyingGlass(); };
+  targets.about = [this] { showAboutAppDialog(*this, AboutAppDialogContext{context_.urlLauncher}); };
   handlers_->setHandlers(shellActions(*state_, targets));
   _withMagnifyingGlass();
 }

@@ -187,6 +187,18 @@ button.shortcuts-section-header {
 }
 button.shortcuts-section-header:hover { background-color: alpha(@primary, 0.08); }
 
+/* The About dialog's library rows. */
+button.about-library-row {
+  padding: 8px 16px;
+  border: none;
+  border-radius: 0;
+  background-color: transparent;
+  box-shadow: none;
+  color: @on_surface;
+}
+button.about-library-row:hover { background-color: alpha(@on_surface, 0.08); }
+button.about-library-row .variant-text { color: @on_surface_variant; }
+
 .badge {
   background-color: @error;
   color: @on_error;

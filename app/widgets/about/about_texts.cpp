@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <regex>
@@ -126,6 +127,7 @@ std::vector<LicenseParagraph> licenseParagraphs(const std::string& text) {
   // sets the indent (two spaces a step); a short line set far in is a centred heading.
   constexpr size_t kCentredIndent = 10;
   constexpr size_t kCentredMaxLength = 70;
+  constexpr size_t kLineWidth = 78;
   std::vector<LicenseParagraph> paragraphs;
   std::optional<LicenseParagraph> current;
   auto finish = [&] {
@@ -140,9 +142,16 @@ std::vector<LicenseParagraph> licenseParagraphs(const std::string& text) {
     }
     const size_t indent = leadingWhitespace(line);
     const std::string rest = line.substr(indent);
-    const bool heading = indent >= kCentredIndent && rest.size() <= kCentredMaxLength;
-    // A heading stands alone, and so does the line after it.
-    if (current && (heading || current->centered)) finish();
+    // Set in the middle of a line of about 78 columns.
+    const long rightSpace = static_cast<long>(kLineWidth) - static_cast<long>(indent + rest.size());
+    const bool heading = indent >= kCentredIndent && rest.size() <= kCentredMaxLength &&
+                         std::labs(static_cast<long>(indent) - rightSpace) <= 8;
+    // A heading stands alone, and so does the line after it; a field of a Debian copyright
+    // file ("Files: …") starts a paragraph.
+    static const std::regex field(R"(^[A-Z][A-Za-z-]*:( |$))");
+    if (current && (heading || current->centered || (indent == 0 && std::regex_search(rest, field)))) {
+      finish();
+    }
     if (!current) {
       current = LicenseParagraph{rest, heading ? 0 : std::min<int>(static_cast<int>(indent / 2), 4),
                                  heading};

@@ -13,6 +13,7 @@
 #include "app/theme/text_theme.h"
 #include "app/toolkit/confirmation_dialog.h"
 #include "app/toolkit/route_overlay.h"
+#include "app/toolkit/route_placement.h"
 #include "app/widgets/keyboard_shortcuts/shortcut_recorder_dialog.h"
 #include "app/widgets/keyboard_shortcuts/shortcut_row_layout.h"
 
@@ -707,7 +708,7 @@ Future<Unit> showKeyboardShortcutsDialog(Gtk::Widget& anchor,
   });
   RouteOptions options = RouteOptions::dialog();
   options.name = kKeyboardShortcutsDialogName;
-  options.placement = [](const Rect& area, Size) { return shortcutsDialogPlacement(area); };
+  options.placement = [](const Rect& area, Size) { return largeDialogPlacement(area); };
   const std::shared_ptr<Route> opened = overlay->push(*dialog, options);
   *route = opened;
   Promise<Unit> promise;

@@ -37,13 +37,6 @@ std::string joinedLabels(const std::vector<AppAction>& actions) {
 
 }  // namespace
 
-Rect shortcutsDialogPlacement(const Rect& area) {
-  if (area.width < 600 || area.height < 600) return area;
-  const double width = std::min(760.0, area.width - 2 * 40);
-  const double height = std::min(680.0, area.height - 2 * 24);
-  return {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
-}
-
 KeyboardShortcutsDialogSessionState& KeyboardShortcutsDialogSessionState::instance() {
   static KeyboardShortcutsDialogSessionState state;
   return state;

@@ -15,13 +15,8 @@
 #include "app/shortcuts/app_action_section.h"
 #include "app/shortcuts/app_shortcut.h"
 #include "base/future.h"
-#include "base/geometry.h"
 
 namespace vv {
-
-// Where the dialog goes in a window area: 760 by 680 (less the dialog insets of 40 and 24 when
-// the window is narrower) centred when the area is at least 600 by 600, else the whole area.
-Rect shortcutsDialogPlacement(const Rect& area);
 
 // The sections expanded in the dialog while no search is active; kept for the whole run (not
 // stored), so closing and reopening the dialog shows the same sections open.

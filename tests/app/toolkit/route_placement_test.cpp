@@ -14,6 +14,14 @@ TEST(RoutePlacementTest, CentresContentThatFits) {
   EXPECT_EQ(centredPlacement(kWindow, {400, 300}), (Rect{300, 250, 400, 300}));
 }
 
+TEST(RoutePlacementTest, LargeDialogsKeepTheirSizeInLargeWindowsAndFillSmallOnes) {
+  EXPECT_EQ(largeDialogPlacement({0, 0, 1200, 900}), (Rect{220, 110, 760, 680}));
+  // At 800 by 600 the insets take what the window lacks.
+  EXPECT_EQ(largeDialogPlacement({0, 0, 800, 600}), (Rect{40, 24, 720, 552}));
+  EXPECT_EQ(largeDialogPlacement({0, 0, 800, 599}), (Rect{0, 0, 800, 599}));
+  EXPECT_EQ(largeDialogPlacement({0, 0, 420, 700}), (Rect{0, 0, 420, 700}));
+}
+
 TEST(RoutePlacementTest, ShrinksCentredContentToTheMargins) {
   EXPECT_EQ(centredPlacement(kWindow, {2000, 900}, 24), (Rect{24, 24, 952, 752}));
 }

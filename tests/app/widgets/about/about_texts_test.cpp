@@ -69,6 +69,14 @@ TEST(AboutTexts, ParagraphsFollowBlankLinesIndentsAndHeadings) {
                                            {"Version 3, 19 November 2007", 0, true},
                                            {"Everyone is permitted to copy.", 0, false},
                                            {"(a) an indented clause", 2, false}}));
+  // Debian copyright files: each field is a paragraph; an indented list is no heading.
+  EXPECT_EQ(licenseParagraphs("Format: https://example.org/\nUpstream-Name: mupdf\n"
+                              "Files-Excluded: thirdparty/curl\n"
+                              "                thirdparty/freetype\n"),
+            (std::vector<LicenseParagraph>{
+                {"Format: https://example.org/", 0, false},
+                {"Upstream-Name: mupdf", 0, false},
+                {"Files-Excluded: thirdparty/curl thirdparty/freetype", 0, false}}));
 }
 
 TEST(AboutTexts, GroupsByPackageSortedWithoutTheApplication) {

@@ -240,14 +240,6 @@ TEST_F(KeyboardShortcutsModelTest, RecordingTakesTheCombinationFromOthersAndRepl
   EXPECT_EQ(controller.shortcutsFor(A::toggleDarkMode), (Shortcuts{alt('m'), alt('d'), alt('n')}));
 }
 
-TEST(ShortcutsDialogPlacement, CentredAtItsSizeInLargeWindowsAndFillingSmallOnes) {
-  EXPECT_EQ(shortcutsDialogPlacement({0, 0, 1200, 900}), (Rect{220, 110, 760, 680}));
-  // At 800 by 600 the insets take what the window lacks.
-  EXPECT_EQ(shortcutsDialogPlacement({0, 0, 800, 600}), (Rect{40, 24, 720, 552}));
-  EXPECT_EQ(shortcutsDialogPlacement({0, 0, 800, 599}), (Rect{0, 0, 800, 599}));
-  EXPECT_EQ(shortcutsDialogPlacement({0, 0, 420, 700}), (Rect{0, 0, 420, 700}));
-}
-
 TEST_F(KeyboardShortcutsModelTest, NoticesReadAsSentencesAndNameTheirSections) {
   const ShortcutUpdateNotice blocked(ctrl('q'), A::quit, A::toggleDarkMode, true);
   const ShortcutUpdateNotice kept(alt('h'), A::expandMenu, A::home, false);
