@@ -371,6 +371,8 @@ AboutAppDialog::AboutAppDialog(AboutAppDialogContext context, std::function<void
   licensePage_.add(*spinner(), "loading");
   licensePage_.add(*centredMessage(licenseMessage_, "The license could not be loaded."),
                    "message");
+  // Shown now: a stack only switches to a child that is visible, and the texts may be ready at once.
+  licensePage_.show_all();
   tabs_.add(licensePage_, "license");
   tabs_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT_RIGHT);
   tabs_.set_transition_duration(200);
@@ -416,6 +418,8 @@ AboutAppDialog::AboutAppDialog(AboutAppDialogContext context, std::function<void
 }
 
 AboutAppDialog::~AboutAppDialog() {
+  // Gone without its route closing (the window went first): it no longer shows.
+  showing = false;
   *alive_ = false;
   handlers_.reset();
   tooltips_.clear();
