@@ -83,8 +83,7 @@ AppShell::AppShell(AppShellContext context)
     }
   }
   titleBar_.addPageAction(kHomeDestinationIndex,
-                          *Gtk::make_managed<AboutAppButton>(context_.shortcuts,
-                                                             AboutAppDialogContext{context_.urlLauncher}));
+                          *Gtk::make_managed<AboutAppButton>(context_.shortcuts, aboutContext()));
 
   // The main menu: a scrim over the whole shell and the drawer sliding in from the start edge.
   scrim_.get_style_context()->add_class(css::kScrim);
@@ -232,12 +231,19 @@ void AppShell::_refresh() {
     _openPdfNavigation(tab);
   };
   targets.toggleMagnifyingGlass = [this] { _toggleMagnifyingGlass(); };
-  targets.about = [this] { showAboutAppDialog(*this, AboutAppDialogContext{context_.urlLauncher}); };
+  targets.about = [this] { showAboutAppDialog(*this, aboutContext()); };
   handlers_->setHandlers(shellActions(*state_, targets));
   _withMagnifyingGlass();
 }
 
 // ---- Commands ---------------------------------------------------------------------------------
+
+AboutAppDialogContext AppShell::aboutContext() const {
+  AboutAppDialogContext about;
+  about.urlLauncher = context_.urlLauncher;
+  about.updateNotice = context_.updateNotice;
+  return about;
+}
 
 void AppShell::_handleSignpostPressed(Gtk::Widget& anchor) {
   PdfViewerControllerHolding* holder = state_->activePdfControllerHolder();

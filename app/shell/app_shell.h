@@ -41,6 +41,7 @@ class PdfDownloadService;
 class UpdateNoticeController;
 class UpdateAvailableInsertOverlay;
 class UrlLauncher;
+struct AboutAppDialogContext;
 
 struct AppShellContext {
   // ---- The shell's inputs from the application root
@@ -144,6 +145,7 @@ class AppShell : public Gtk::Overlay {
   void _initializeDesktopWindowPersistence();
   void onWindowEvent(WindowEvent event);
   void _showStartupNotices();
+  AboutAppDialogContext aboutContext() const;
   ShellQuitSteps quitSteps();
 
   AppShellContext context_;

@@ -20,6 +20,7 @@
 #include "app/toolkit/route_placement.h"
 #include "app/widgets/about/about_assets.h"
 #include "app/widgets/icon/material_icon.h"
+#include "app/widgets/update_notice/update_available_insert.h"
 #include "base/error_text.h"
 #include "velvarine/build_config.h"
 #include "plugins/api/url_launcher.h"
@@ -423,6 +424,7 @@ AboutAppDialog::~AboutAppDialog() {
   *alive_ = false;
   handlers_.reset();
   tooltips_.clear();
+  if (updateInsert_ != nullptr) header_.remove(*updateInsert_);
 }
 
 void AboutAppDialog::buildHeader() {
@@ -469,6 +471,13 @@ void AboutAppDialog::buildHeader() {
   middle->pack_start(*block, false, false);
   middle->pack_end(*previous, false, false);
   header_.pack_start(*middle, true, true);
+
+  // The update notice, at the top of the space beside the title block.
+  if (context_.updateNotice != nullptr) {
+    updateInsert_ = std::make_unique<UpdateAvailableInsert>(*context_.updateNotice,
+                                                            context_.urlLauncher);
+    header_.pack_start(*updateInsert_, false, false);
+  }
 
   auto* end = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   close_ = iconButton(kCloseIcon, "Close", tooltips_);

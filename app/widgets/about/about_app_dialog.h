@@ -27,12 +27,16 @@ namespace vv {
 class AppActionHandlers;
 class KeyboardShortcutsController;
 class UrlLauncher;
+class UpdateNoticeController;
+class UpdateAvailableInsert;
 
 inline constexpr const char* kAboutAppDialogName = "about";
 
 // What the dialog needs from above.
 struct AboutAppDialogContext {
   std::shared_ptr<UrlLauncher> urlLauncher;  // opens the previous-versions page
+  // The update notice shown in the header as well (none: no notice).
+  UpdateNoticeController* updateNotice = nullptr;
   // Loaders (none: the installed data); tests give their own.
   std::function<Future<std::pair<std::string, std::string>>()> loadLegalTexts;
   std::function<Future<std::vector<LicenseEntry>>()> loadLicenses;
@@ -101,6 +105,7 @@ class AboutAppDialog : public Gtk::Box {
   Gtk::Button& closeButton() { return *close_; }
   Gtk::Button* previousVersionsButton() { return previousVersions_; }
   bool compact() const { return compact_; }
+  UpdateAvailableInsert* updateInsert() { return updateInsert_.get(); }
   // The License tab's content once loaded (none while loading or after a failure).
   Gtk::Label& licenseMessage() { return licenseMessage_; }
   FocusRequest& librariesSearchRequest() { return searchRequest_; }
@@ -123,6 +128,7 @@ class AboutAppDialog : public Gtk::Box {
   Gtk::Button* close_ = nullptr;
   Gtk::Button* previousVersions_ = nullptr;
   Gtk::Button* previousVersionsIcon_ = nullptr;
+  std::unique_ptr<UpdateAvailableInsert> updateInsert_;
   Gtk::Box tabBar_;
   Gtk::Button licenseTab_;
   Gtk::Button librariesTab_;

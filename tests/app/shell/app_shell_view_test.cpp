@@ -9,6 +9,7 @@
 #include "app/pages/home/home_page.h"
 #include "app/pages/placeholder/placeholder_page.h"
 #include "app/shell/shell_test_fixture.h"
+#include "app/widgets/about/about_app_dialog.h"
 #include "app/widgets/todo_drawer_destination/todo_drawer_destination.h"
 
 namespace vv {
@@ -217,17 +218,22 @@ TEST_F(AppShellViewTest, TheActiveRootDestinationFollowsTheHistory) {
 
 class AppShellPageActionTest : public test::ShellFixture {};
 
-TEST_F(AppShellPageActionTest, TheSettingsActionShowsOnlyOnSettings) {
+TEST_F(AppShellPageActionTest, EachPageActionShowsOnlyOnItsDestination) {
   AppShellContext context = baseContext();
   context.resetAllSettingsButtonBuilder = [] { return Gtk::make_managed<Gtk::Button>("Reset"); };
   mount(std::move(context));
-  EXPECT_EQ(shell->titleBar().visiblePageAction(), nullptr);
+  // Home: the About button.
+  Gtk::Widget* about = shell->titleBar().visiblePageAction();
+  ASSERT_NE(dynamic_cast<AboutAppButton*>(about), nullptr);
   press(GDK_KEY_comma, kCtrl);
   Gtk::Widget* action = shell->titleBar().visiblePageAction();
   ASSERT_NE(action, nullptr);
+  EXPECT_NE(action, about);
   EXPECT_TRUE(action->get_mapped());
+  EXPECT_FALSE(about->get_mapped());
   press(GDK_KEY_h, kAlt);
   EXPECT_FALSE(action->get_mapped());
+  EXPECT_EQ(shell->titleBar().visiblePageAction(), about);
 }
 
 TEST_F(AppShellPageActionTest, StartupNoticesRunAfterTheFirstFrameInOrder) {

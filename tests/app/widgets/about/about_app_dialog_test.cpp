@@ -97,6 +97,11 @@ class AboutAppDialogTest : public ::testing::Test {
     settle();
     test::x::click(widget);
     settle();
+    // The tabs slide: wait until they stand where the next click aims.
+    if (AboutAppDialog* open = dialog()) {
+      test::runUntil([&] { return !open->tabs().get_transition_running(); });
+      settle();
+    }
   }
   void press(unsigned keyval, std::initializer_list<unsigned> modifiers = {}) {
     test::x::key(keyval, modifiers);
