@@ -187,6 +187,8 @@ button.shortcuts-section-header {
 }
 button.shortcuts-section-header:hover { background-color: alpha(@primary, 0.08); }
 
+/* The About dialog: its header reaches the top edge, where the update notice hangs. */
+.dialog-surface.about-dialog { padding-top: 0; }
 /* The About dialog's library rows. */
 button.about-library-row {
   padding: 8px 16px;

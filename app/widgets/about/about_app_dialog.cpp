@@ -424,7 +424,6 @@ AboutAppDialog::~AboutAppDialog() {
   *alive_ = false;
   handlers_.reset();
   tooltips_.clear();
-  if (updateInsert_ != nullptr) header_.remove(*updateInsert_);
 }
 
 void AboutAppDialog::buildHeader() {
@@ -472,13 +471,6 @@ void AboutAppDialog::buildHeader() {
   middle->pack_end(*previous, false, false);
   header_.pack_start(*middle, true, true);
 
-  // The update notice, at the top of the space beside the title block.
-  if (context_.updateNotice != nullptr) {
-    updateInsert_ = std::make_unique<UpdateAvailableInsert>(*context_.updateNotice,
-                                                            context_.urlLauncher);
-    header_.pack_start(*updateInsert_, false, false);
-  }
-
   auto* end = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   close_ = iconButton(kCloseIcon, "Close", tooltips_);
   close_->signal_clicked().connect([this] {
@@ -490,8 +482,25 @@ void AboutAppDialog::buildHeader() {
   previousVersionsIcon_->set_no_show_all(true);
   end->pack_start(*previousVersionsIcon_, false, false);
   header_.pack_start(*end, false, false);
-  pack_start(header_, false, false);
+  // The header with the update notice over it, at the top edge of the dialog and centred in the
+  // space between the title block and the buttons.
+  header_.set_margin_top(20);
+  headerOverlay_ = std::make_unique<UpdateAvailableInsertOverlay>(header_, context_.updateNotice,
+                                                                  context_.urlLauncher);
+  headerOverlay_->setHorizontalSpan([this, block, end] {
+    // From the end of the title block's text to the buttons, in the overlay's coordinates.
+    int minimum = 0, natural = 0;
+    block->get_preferred_width(minimum, natural);
+    int textEnd = 0, buttons = 0, y = 0;
+    block->translate_coordinates(*headerOverlay_, std::min(natural, block->get_allocated_width()),
+                                 0, textEnd, y);
+    end->translate_coordinates(*headerOverlay_, 0, 0, buttons, y);
+    return std::make_pair(textEnd, std::max(textEnd, buttons));
+  });
+  pack_start(*headerOverlay_, false, false);
 }
+
+UpdateAvailableInsert* AboutAppDialog::updateInsert() { return headerOverlay_->insert(); }
 
 void AboutAppDialog::on_size_allocate(Gtk::Allocation& allocation) {
   // Narrower than 600, the header is compact: the text button becomes an icon by Close.

@@ -29,6 +29,7 @@ class KeyboardShortcutsController;
 class UrlLauncher;
 class UpdateNoticeController;
 class UpdateAvailableInsert;
+class UpdateAvailableInsertOverlay;
 
 inline constexpr const char* kAboutAppDialogName = "about";
 
@@ -105,7 +106,7 @@ class AboutAppDialog : public Gtk::Box {
   Gtk::Button& closeButton() { return *close_; }
   Gtk::Button* previousVersionsButton() { return previousVersions_; }
   bool compact() const { return compact_; }
-  UpdateAvailableInsert* updateInsert() { return updateInsert_.get(); }
+  UpdateAvailableInsert* updateInsert();
   // The License tab's content once loaded (none while loading or after a failure).
   Gtk::Label& licenseMessage() { return licenseMessage_; }
   FocusRequest& librariesSearchRequest() { return searchRequest_; }
@@ -128,7 +129,7 @@ class AboutAppDialog : public Gtk::Box {
   Gtk::Button* close_ = nullptr;
   Gtk::Button* previousVersions_ = nullptr;
   Gtk::Button* previousVersionsIcon_ = nullptr;
-  std::unique_ptr<UpdateAvailableInsert> updateInsert_;
+  std::unique_ptr<UpdateAvailableInsertOverlay> headerOverlay_;
   Gtk::Box tabBar_;
   Gtk::Button licenseTab_;
   Gtk::Button librariesTab_;

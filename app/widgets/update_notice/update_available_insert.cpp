@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "app/controllers/update_notice/update_notice_controller.h"
 #include "app/theme/app_theme.h"
@@ -177,11 +178,13 @@ bool UpdateAvailableInsertOverlay::placeInsert(Gtk::Widget* widget, Gdk::Rectang
   int minimum = 0, width = 0, height = 0;
   insert_->get_preferred_width(minimum, width);
   insert_->get_preferred_height(minimum, height);
-  const int own = get_allocated_width();
+  int start = 0, end = get_allocated_width();
+  if (span_) std::tie(start, end) = span_();
+  const int own = std::max(0, end - start);
   width = std::min(width, own);
   // Hidden it sits just above the top edge, out of view; it slides down into place.
   const int slide = static_cast<int>(std::lround((1.0 - insert_->progress()) * height));
-  allocation.set_x((own - width) / 2);
+  allocation.set_x(start + (own - width) / 2);
   allocation.set_y(topPadding_ - slide);
   allocation.set_width(width);
   allocation.set_height(height);

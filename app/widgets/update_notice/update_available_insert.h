@@ -7,7 +7,9 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/overlay.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/theme/scheme/color_scheme.h"
 
@@ -62,12 +64,16 @@ class UpdateAvailableInsertOverlay : public Gtk::Overlay {
                                std::shared_ptr<UrlLauncher> launcher, int topPadding = 0);
 
   UpdateAvailableInsert* insert() { return insert_.get(); }
+  // Centres the insert in [start, end) of the overlay's width instead of the whole width; it is
+  // narrowed to fit.
+  void setHorizontalSpan(std::function<std::pair<int, int>()> span) { span_ = std::move(span); }
 
  private:
   bool placeInsert(Gtk::Widget* widget, Gdk::Rectangle& allocation);
 
   std::unique_ptr<UpdateAvailableInsert> insert_;
   int topPadding_;
+  std::function<std::pair<int, int>()> span_;
 };
 
 }  // namespace vv
