@@ -39,6 +39,16 @@ bool RouteLayer::onGetChildPosition(Gtk::Widget* widget, Gdk::Rectangle& allocat
   // Never below the content's minimum, which GTK would refuse.
   placed.width = std::max<double>(placed.width, minimum.width);
   placed.height = std::max<double>(placed.height, minimum.height);
+  // Content that fills the window drops the frame a floating surface has.
+  const bool fills = placed.width >= area.width && placed.height >= area.height;
+  auto style = widget->get_style_context();
+  if (fills != style->has_class(css::kFullScreen)) {
+    if (fills) {
+      style->add_class(css::kFullScreen);
+    } else {
+      style->remove_class(css::kFullScreen);
+    }
+  }
   allocation.set_x(static_cast<int>(placed.x));
   allocation.set_y(static_cast<int>(placed.y));
   allocation.set_width(static_cast<int>(placed.width));

@@ -27,6 +27,8 @@ inline constexpr const char* kCard = "card";
 inline constexpr const char* kDivider = "divider";
 // Dialog body: surface-container-high, extra-large corners.
 inline constexpr const char* kDialog = "dialog-surface";
+// Set by the route overlay on route content that fills the whole window.
+inline constexpr const char* kFullScreen = "full-screen";
 // Transient message bar at the bottom of the window; its action button is a plain `button`.
 inline constexpr const char* kSnackbar = "snackbar";
 // The main menu drawer and its entries (a button or row each; kSelected or :checked marks the

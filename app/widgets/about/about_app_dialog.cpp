@@ -19,6 +19,7 @@
 #include "app/toolkit/route_overlay.h"
 #include "app/toolkit/route_placement.h"
 #include "app/widgets/about/about_assets.h"
+#include "app/widgets/icon/icon_button.h"
 #include "app/widgets/icon/material_icon.h"
 #include "app/widgets/update_notice/update_available_insert.h"
 #include "base/error_text.h"
@@ -83,17 +84,6 @@ Gtk::Widget* spinner() {
   spin->set_valign(Gtk::ALIGN_CENTER);
   spin->start();
   return spin;
-}
-
-Gtk::Button* iconButton(char32_t icon, const std::string& tooltip,
-                        std::vector<std::unique_ptr<AutoDismissTooltip>>& tooltips) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  addClass(*button, css::kIcon);
-  button->add(*Gtk::make_managed<MaterialIcon>(icon, 24));
-  button->set_valign(Gtk::ALIGN_CENTER);
-  button->get_accessible()->set_name(tooltip);
-  tooltips.push_back(std::make_unique<AutoDismissTooltip>(*button, tooltip));
-  return button;
 }
 
 }  // namespace
@@ -173,7 +163,7 @@ AboutLibrariesTab::AboutLibrariesTab(std::function<Future<std::vector<LicenseEnt
   auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   bar->set_margin_start(8);
   bar->set_margin_top(8);
-  back_ = iconButton(kBackIcon, "Back to Libraries", tooltips_);
+  back_ = makeIconButton(kBackIcon, "Back to Libraries", tooltips_);
   back_->signal_clicked().connect([this] { selectPackage(std::nullopt); });
   bar->pack_start(*back_, false, false);
   packageTitle_.set_xalign(0);
@@ -472,12 +462,12 @@ void AboutAppDialog::buildHeader() {
   header_.pack_start(*middle, true, true);
 
   auto* end = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  close_ = iconButton(kCloseIcon, "Close", tooltips_);
+  close_ = makeIconButton(kCloseIcon, "Close", tooltips_);
   close_->signal_clicked().connect([this] {
     if (closeDialog_) closeDialog_();
   });
   end->pack_start(*close_, false, false);
-  previousVersionsIcon_ = iconButton(kHistoryIcon, "Previous Versions", tooltips_);
+  previousVersionsIcon_ = makeIconButton(kHistoryIcon, "Previous Versions", tooltips_);
   previousVersionsIcon_->signal_clicked().connect([this] { openPreviousVersions(); });
   previousVersionsIcon_->set_no_show_all(true);
   end->pack_start(*previousVersionsIcon_, false, false);
@@ -510,16 +500,6 @@ void AboutAppDialog::on_size_allocate(Gtk::Allocation& allocation) {
     compact_ = compact;
     previousVersions_->set_visible(!compact);
     previousVersionsIcon_->set_visible(compact);
-  }
-  const bool fills = toplevel != nullptr &&
-                     allocation.get_width() >= toplevel->get_allocated_width() &&
-                     allocation.get_height() >= toplevel->get_allocated_height();
-  if (fills != get_style_context()->has_class("full-screen")) {
-    if (fills) {
-      get_style_context()->add_class("full-screen");
-    } else {
-      get_style_context()->remove_class("full-screen");
-    }
   }
   Gtk::Box::on_size_allocate(allocation);
 }

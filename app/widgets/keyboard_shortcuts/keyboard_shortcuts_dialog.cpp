@@ -14,6 +14,7 @@
 #include "app/toolkit/confirmation_dialog.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/toolkit/route_placement.h"
+#include "app/widgets/icon/icon_button.h"
 #include "app/widgets/keyboard_shortcuts/shortcut_recorder_dialog.h"
 #include "app/widgets/keyboard_shortcuts/shortcut_row_layout.h"
 
@@ -38,7 +39,6 @@ constexpr const char* kPrimaryContainerClass = "primary-container";
 constexpr const char* kSectionHeaderClass = "shortcuts-section-header";
 constexpr const char* kChipPressClass = "chip-press";
 constexpr const char* kShortcutChipClass = "shortcut-chip";
-constexpr const char* kFullScreenClass = "full-screen";
 
 void addClass(Gtk::Widget& widget, const std::string& name) {
   widget.get_style_context()->add_class(name);
@@ -312,15 +312,7 @@ KeyboardShortcutsDialog::~KeyboardShortcutsDialog() {
 
 Gtk::Button* KeyboardShortcutsDialog::iconButton(char32_t glyph, const std::string& tooltip,
                                                  bool compact) {
-  auto* button = Gtk::make_managed<Gtk::Button>();
-  addClass(*button, css::kIcon);
-  if (compact) addClass(*button, css::kCompact);
-  auto* image = icon(glyph, compact ? 18 : 24);
-  button->add(*image);
-  button->set_valign(Gtk::ALIGN_CENTER);
-  button->get_accessible()->set_name(tooltip);
-  addTooltip(*button, tooltip);
-  return button;
+  return makeIconButton(glyph, tooltip, buildingFixed_ ? fixedTooltips_ : listTooltips_, compact);
 }
 
 AutoDismissTooltip& KeyboardShortcutsDialog::addTooltip(Gtk::Widget& widget,
@@ -665,23 +657,6 @@ void KeyboardShortcutsDialog::on_hierarchy_changed(Gtk::Widget* previousToplevel
   press_->set_button(0);
   press_->set_propagation_phase(Gtk::PHASE_CAPTURE);
   press_->signal_pressed().connect([this](int, double x, double y) { _onPress(x, y); });
-}
-
-void KeyboardShortcutsDialog::on_size_allocate(Gtk::Allocation& allocation) {
-  // Filling a small window, the dialog drops its rounded frame.
-  Gtk::Widget* toplevel = get_toplevel();
-  const bool fills = toplevel != nullptr &&
-                     allocation.get_width() >= toplevel->get_allocated_width() &&
-                     allocation.get_height() >= toplevel->get_allocated_height();
-  auto style = get_style_context();
-  if (fills != style->has_class(kFullScreenClass)) {
-    if (fills) {
-      style->add_class(kFullScreenClass);
-    } else {
-      style->remove_class(kFullScreenClass);
-    }
-  }
-  Gtk::Box::on_size_allocate(allocation);
 }
 
 void KeyboardShortcutsDialog::_onPress(double x, double y) {

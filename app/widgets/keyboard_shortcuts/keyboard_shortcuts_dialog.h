@@ -135,7 +135,6 @@ class KeyboardShortcutsDialog : public Gtk::Box {
  protected:
   void on_style_updated() override;
   void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
-  void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   void _buildHeader();

@@ -58,10 +58,12 @@ void UpdateAvailableInsert::on_style_updated() {
     scheme_ = ColorScheme::fromSeed(kAppSeedColor, brightness);
     queue_draw();
   }
+  layout_.reset();  // the font may have changed too
   queue_resize();
 }
 
 Glib::RefPtr<Pango::Layout> UpdateAvailableInsert::textLayout() const {
+  if (layout_) return layout_;
   auto layout = const_cast<UpdateAvailableInsert*>(this)->create_pango_layout("");
   Pango::FontDescription font = layout->get_context()->get_font_description();
   font.set_absolute_size(11 * PANGO_SCALE);
@@ -71,6 +73,7 @@ Glib::RefPtr<Pango::Layout> UpdateAvailableInsert::textLayout() const {
   layout->set_markup("<span weight=\"bold\" foreground=\"" + hex(scheme_.primary) +
                      "\">A new version is available</span>\n<span foreground=\"" +
                      hex(scheme_.onSurface) + "\">Click here to download it</span>");
+  layout_ = layout;
   return layout;
 }
 

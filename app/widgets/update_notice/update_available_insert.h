@@ -48,6 +48,8 @@ class UpdateAvailableInsert : public Gtk::DrawingArea {
   UpdateNoticeController& controller_;
   std::shared_ptr<UrlLauncher> launcher_;
   ColorScheme scheme_;
+  // Built once per theme: sizing runs on every frame of the slide.
+  mutable Glib::RefPtr<Pango::Layout> layout_;
   bool shown_ = false;
   double progress_ = 0;
   double slideFrom_ = 0;

@@ -132,6 +132,7 @@ TEST_F(AboutAppDialogTest, OpensOnceFromTheButtonOrTheShortcutAndCloses) {
   EXPECT_EQ(overlay_->depth(), 1u);
   EXPECT_NE(dialog()->versionLabel().get_text().find("Version "), std::string::npos);
   EXPECT_FALSE(dialog()->compact());
+  EXPECT_FALSE(dialog()->get_style_context()->has_class("full-screen"));
   ASSERT_NE(dialog()->previousVersionsButton(), nullptr);
   click(*dialog()->previousVersionsButton());
   ASSERT_EQ(launcher_->launched.size(), 1u);
@@ -200,6 +201,8 @@ TEST_F(AboutAppDialogTest, FailuresShowTheirMessagesAndSmallWindowsGetTheCompact
   ASSERT_NE(dialog(), nullptr);
   ASSERT_TRUE(test::runUntil([&] { return dialog()->compact(); }, std::chrono::seconds(2)));
   EXPECT_EQ(dialog()->get_allocated_width(), window_->get_allocated_width());
+  // Filling the window, it drops the rounded frame of a floating dialog.
+  EXPECT_TRUE(dialog()->get_style_context()->has_class("full-screen"));
   EXPECT_TRUE(dialog()->licenseMessage().get_mapped());
   EXPECT_EQ(dialog()->licenseMessage().get_text(), "The license could not be loaded.");
 }
