@@ -1,9 +1,11 @@
 // The magnifying glass at 4× over the generated handbook in a real viewer, moved by the X
 // server's pointer (a private Xvfb, as in the view tests). Prints, against baselines of the same
 // run:
-//   - the time from a pointer move to a sharp lens (every region under it rendered at the lens's
-//     resolution and handed to the glass for its next paint), against the engine rendering
-//     regions of the same size and place alone right after (goal: a median ratio of at most 1.3);
+//   - the time from a pointer move to a sharp lens (the frame that paints every region under it
+//     at the lens's resolution), against the engine rendering regions of the same size and place
+//     alone right after (goal: a median ratio of at most 1.3), and against the floor of any
+//     display that paints in frames: the same move with nothing to render, the glass repainted,
+//     plus the engine's time;
 //   - frame times while the lens is dragged across text, one step per frame, against an ordinary
 //     frame of the same window at rest (goal: a median ratio of at most 1.5);
 //   - the renders asked for, cancelled and completed during the drag.
@@ -15,6 +17,7 @@
 #include <gtkmm/window.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -79,13 +82,18 @@ int main(int argc, char** argv) {
   auto* glass = Gtk::make_managed<MagnifyingGlass>(0, Rect{0, 0, 700, 800},
                                                    MagnifyingGlassContent{}, [] {});
   auto content = std::make_shared<PdfMagnifierContent>(holder, *glass, MagnifyingGlassContent{});
-  glass->setContent([content](const Cairo::RefPtr<Cairo::Context>& cr, const Rect& area,
-                              const MagnifyingGlassLayout& layout, const Rect& source,
-                              double magnification) {
+  const MagnifyingGlassContent paintContent = [content](const Cairo::RefPtr<Cairo::Context>& cr,
+                                                        const Rect& area,
+                                                        const MagnifyingGlassLayout& layout,
+                                                        const Rect& source, double magnification) {
     content->paint(cr, area, layout, source, magnification);
-  });
-  glass->setPrepare([content](const Rect&, const MagnifyingGlassLayout&, const Rect& source,
-                              double magnification) { content->prepare(source, magnification); });
+  };
+  const MagnifyingGlassPrepare prepareContent = [content](const Rect&, const MagnifyingGlassLayout&,
+                                                          const Rect& source, double magnification) {
+    content->prepare(source, magnification);
+  };
+  glass->setContent(paintContent);
+  glass->setPrepare(prepareContent);
   overlay->add_overlay(*glass);
   window.add(*overlay);
   window.show_all();
@@ -111,29 +119,56 @@ int main(int argc, char** argv) {
   // Ordinary frames: the window redrawn at rest, the lens sharp.
   const std::vector<double> ordinary = timer.ordinaryFrames(window, kOrdinaryFrames);
 
-  // Single moves: pointer down on the lens, one move, until the lens is sharp and painted.
-  std::vector<double> toSharp, engineAlone;
+  // Single moves, the button held on the lens: from the pointer's move to the paint that shows
+  // every region under the lens, with nothing but the main loop running meanwhile. The floor of
+  // any frame-driven display is the same move with nothing to render: the glass repainted.
+  int paints = 0;
+  glass->signal_draw().connect_notify([&paints](const Cairo::RefPtr<Cairo::Context>&) { ++paints; },
+                                      true);
+  auto sendMotion = [](test::x::ScreenPoint p) {
+    Display* d = test::x::detail::display();
+    XTestFakeMotionEvent(d, -1, static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
+                         CurrentTime);
+    XFlush(d);
+  };
+  std::vector<double> toSharp, toRepaint, engineAlone;
   Point centre = glass->layout().center;
   test::x::moveTo(test::x::onScreen(*glass, centre.x, centre.y));
   test::x::buttonDown();
-  for (int i = 0; i < kMoves; ++i) {
+  auto move = [&](int i) {
     centre = {centre.x + (i % 2 == 0 ? 23 : -17), centre.y + 11};
     const Point tip = glass->layout().tip;
-    // Frames are counted from the move: the lens is sharp on screen once the frame after its
-    // last region arrived has painted.
-    timer.record(true);
+    const int before = paints;
     const auto start = Clock::now();
-    test::x::moveTo(test::x::onScreen(*glass, centre.x, centre.y));
-    if (glass->layout().tip == tip) {
+    sendMotion(test::x::onScreen(*glass, centre.x, centre.y));
+    const bool moved = runUntil(
+        [&] { return glass->layout().tip != tip && paints > before && sharp(); },
+        std::chrono::seconds(5));
+    return moved ? ms(Clock::now() - start) : -1.0;
+  };
+  for (int i = 0; i < 2 * kMoves; ++i) {
+    const bool bare = i % 2 == 1;
+    if (bare) {
+      // The same glass with nothing to ask for and nothing to paint under it.
+      glass->setContent({});
+      glass->setPrepare({});
+      runFor(std::chrono::milliseconds(50));  // the repaint that follows is not the move's
+    }
+    const double elapsed = move(i);
+    if (elapsed < 0) {
       std::fprintf(stderr, "the lens did not follow the pointer\n");
       return 1;
     }
-    // Sharp: every region under the lens has arrived and is queued for the next frame's paint.
-    runUntil(sharp);
-    toSharp.push_back(ms(Clock::now() - start));
-    timer.record(false);
-    timer.take();
-    engineAlone.push_back(engineRenders(*viewer->document(), content->wanted()));
+    if (bare) {
+      toRepaint.push_back(elapsed);
+      glass->setContent(paintContent);
+      glass->setPrepare(prepareContent);
+      runUntil(sharp);
+    } else {
+      toSharp.push_back(elapsed);
+      engineAlone.push_back(engineRenders(*viewer->document(), content->wanted()));
+    }
+    runFor(std::chrono::milliseconds(50));
   }
 
   // A continuous drag across the text, one step per frame.
@@ -155,8 +190,14 @@ int main(int argc, char** argv) {
   const double o = median(ordinary);
   std::printf("magnifying glass at 4x over page 3 of the handbook, %zu regions under the lens\n",
               content->wanted().size());
+  const double sharpMedian = median(toSharp), engineMedian = median(engineAlone);
+  const double repaintMedian = median(toRepaint);
   std::printf("  pointer move to sharp lens   median %7.2f ms  vs engine alone %7.2f ms  (%.2f×, goal ≤ 1.3)\n",
-              median(toSharp), median(engineAlone), median(toSharp) / median(engineAlone));
+              sharpMedian, engineMedian, sharpMedian / engineMedian);
+  std::printf("  pointer move to the glass repainted with nothing to render  median %7.2f ms\n",
+              repaintMedian);
+  std::printf("  sharp lens vs that repaint + engine alone                    %.2f×\n",
+              sharpMedian / (repaintMedian + engineMedian));
   std::printf("  ordinary frame at rest       median %6.2f ms  p95 %6.2f ms\n", o,
               percentile(ordinary, 0.95));
   std::printf("  dragging (%d frames)        median %6.2f ms (%.2f×, goal ≤ 1.5)  p95 %6.2f ms (%.2f×)\n",

@@ -150,8 +150,29 @@ void MagnifyingGlass::_setTip(Point tip) {
   _layout();
 }
 
+double MagnifyingGlass::lensReach() const {
+  // The disc, the arrow and the shadow's rings around them (6 px wide, 3 px down).
+  return layout_.radius + std::max(kRim + kArrowGap, 4.0) + 12;
+}
+
+Gdk::Rectangle MagnifyingGlass::lensBounds() const {
+  const double reach = lensReach() + 1;  // the centre is painted on whole pixels
+  const int left = static_cast<int>(std::floor(layout_.center.x - reach));
+  const int top = static_cast<int>(std::floor(layout_.center.y - reach));
+  const int size = static_cast<int>(std::ceil(2 * reach)) + 2;
+  return Gdk::Rectangle(left, top, size, size);
+}
+
+void MagnifyingGlass::queueLensDraw() {
+  // Only where the lens was and is: the page beneath repaints that much, not the whole window.
+  // The pill is a child of its own and repaints where it moves.
+  const Gdk::Rectangle bounds = lensBounds();
+  queue_draw_area(bounds.get_x(), bounds.get_y(), bounds.get_width(), bounds.get_height());
+}
+
 void MagnifyingGlass::_layout() {
   if (!tip_) tip_ = _initialTip();
+  queueLensDraw();  // where it was
   const double diameter = MagnifyingGlassSession::instance().effectiveDiameter();
   const Size screen = screen_;
   std::optional<double> angle;
@@ -170,7 +191,7 @@ void MagnifyingGlass::_layout() {
     const double m = magnification();
     prepare_(area_, layout_, layout_.sourceRect(m), m);
   }
-  queue_draw();
+  queueLensDraw();
 }
 
 void MagnifyingGlass::_stepMagnification(bool up) {
@@ -238,24 +259,72 @@ void MagnifyingGlass::on_size_allocate(Gtk::Allocation& allocation) {
 
 bool MagnifyingGlass::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double m = magnification();
+  // On whole pixels, so that the frame's picture lies exactly round the lens.
+  const Point c{std::round(layout_.center.x), std::round(layout_.center.y)};
   cr->save();
-  cr->arc(layout_.center.x, layout_.center.y, layout_.radius, 0, 2 * kPi);
+  cr->arc(c.x, c.y, layout_.radius, 0, 2 * kPi);
   cr->clip();
   if (content_) content_(cr, area_, layout_, layout_.sourceRect(m), m);
   cr->restore();
-  paintFrame(cr);
+  paintFrame(cr, c);
   return Gtk::Fixed::on_draw(cr);  // the pill
 }
 
-void MagnifyingGlass::paintFrame(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const Point c = layout_.center;
+void MagnifyingGlass::on_unrealize() {
+  frame_ = {};  // a picture of this window's server
+  Gtk::Fixed::on_unrealize();
+}
+
+void MagnifyingGlass::paintFrame(const Cairo::RefPtr<Cairo::Context>& cr, Point c) {
+  const bool dark = showsDarkTheme(*this);
+  const Argb halo = styleColor(*this, "surface_container_high");
+  const Argb frame = dark ? 0xE6FFFFFFu : 0xE6000000u;
+  // The rim, the arrow and their shadow are drawn once for a size, a direction and a scheme,
+  // into a picture beside the window's own: the blurred shadow is by far the dearest part of a
+  // frame, and a moving lens changes none of them.
+  const int reach = static_cast<int>(std::ceil(lensReach()));
+  const FramePicture wanted{{}, layout_.radius, layout_.arrowAngle(), halo, frame};
+  if (!frame_.surface || frame_.radius != wanted.radius || frame_.angle != wanted.angle ||
+      frame_.halo != halo || frame_.frame != frame) {
+    frame_ = wanted;
+    const int size = 2 * reach + 1;
+    if (auto window = get_window()) {
+      frame_.surface = window->create_similar_surface(Cairo::CONTENT_COLOR_ALPHA, size, size);
+    } else {
+      frame_.surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, size, size);
+    }
+    drawFrame(Cairo::Context::create(frame_.surface), {static_cast<double>(reach),
+                                                       static_cast<double>(reach)},
+              halo, frame);
+  }
+  cr->save();
+  cr->set_source(frame_.surface, c.x - reach, c.y - reach);
+  cr->paint();
+  cr->restore();
+
+  // The cross-hair while the lens is being moved.
+  if (dragKind_ == DragKind::move) {
+    Argb inverse = styleColor(*this, "inverse_primary");
+    for (int pass = 0; pass < 2; ++pass) {
+      cr->begin_new_path();
+      for (Point d : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) {
+        cr->move_to(c.x + d.x * 3, c.y + d.y * 3);
+        cr->line_to(c.x + d.x * 15, c.y + d.y * 15);
+      }
+      cr->set_line_cap(pass == 0 ? Cairo::LINE_CAP_SQUARE : Cairo::LINE_CAP_BUTT);
+      cr->set_line_width(pass == 0 ? 4 : 2);
+      setSourceColor(cr, pass == 0 ? frame : inverse);
+      cr->stroke();
+    }
+  }
+}
+
+void MagnifyingGlass::drawFrame(const Cairo::RefPtr<Cairo::Context>& cr, Point c, Argb halo,
+                                Argb frame) {
   const double r = layout_.radius;
   const double a = layout_.arrowAngle();
   const Point u{std::cos(a), std::sin(a)};
   const Point n{-u.y, u.x};
-  const bool dark = showsDarkTheme(*this);
-  Argb halo = styleColor(*this, "surface_container_high");
-  const Argb frame = dark ? 0xE6FFFFFFu : 0xE6000000u;
   auto silhouette = [&](double dy) {
     cr->begin_new_path();
     cr->move_to(c.x + u.x * (r + kRim + kArrowGap), c.y + u.y * (r + kRim + kArrowGap) + dy);
@@ -304,22 +373,6 @@ void MagnifyingGlass::paintFrame(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->pop_group_to_source();
   cr->paint();
   cr->restore();
-
-  // The cross-hair while the lens is being moved.
-  if (dragKind_ == DragKind::move) {
-    Argb inverse = styleColor(*this, "inverse_primary");
-    for (int pass = 0; pass < 2; ++pass) {
-      cr->begin_new_path();
-      for (Point d : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) {
-        cr->move_to(c.x + d.x * 3, c.y + d.y * 3);
-        cr->line_to(c.x + d.x * 15, c.y + d.y * 15);
-      }
-      cr->set_line_cap(pass == 0 ? Cairo::LINE_CAP_SQUARE : Cairo::LINE_CAP_BUTT);
-      cr->set_line_width(pass == 0 ? 4 : 2);
-      setSourceColor(cr, pass == 0 ? frame : inverse);
-      cr->stroke();
-    }
-  }
 }
 
 void MagnifyingGlass::updateCursor() {
@@ -350,7 +403,7 @@ bool MagnifyingGlass::on_button_press_event(GdkEventButton* event) {
     moveStartTip_ = layout_.tip;
   }
   updateCursor();
-  queue_draw();
+  queueLensDraw();  // the cross-hair
   return true;
 }
 
@@ -383,7 +436,7 @@ bool MagnifyingGlass::on_button_release_event(GdkEventButton* event) {
   dragKind_.reset();
   if (resized) startSettle();
   updateCursor();
-  queue_draw();
+  queueLensDraw();  // the cross-hair
   return true;
 }
 

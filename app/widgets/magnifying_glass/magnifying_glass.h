@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/theme/color/argb.h"
 #include "app/toolkit/auto_dismiss_tooltip.h"
 #include "app/widgets/icon/material_icon.h"
 #include "app/widgets/magnifying_glass/magnifying_glass_layout.h"
@@ -72,6 +73,7 @@ class MagnifyingGlass : public Gtk::Fixed {
  protected:
   void on_realize() override;
   void on_map() override;
+  void on_unrealize() override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   bool on_button_press_event(GdkEventButton* event) override;
@@ -86,7 +88,15 @@ class MagnifyingGlass : public Gtk::Fixed {
   Point _initialTip() const;
   void _setTip(Point tip);
   void _layout();
-  void paintFrame(const Cairo::RefPtr<Cairo::Context>& cr);
+  // What the lens paints (the disc, the arrow and their shadow): how far from the centre, where,
+  // and asking for its repaint.
+  double lensReach() const;
+  Gdk::Rectangle lensBounds() const;
+  void queueLensDraw();
+  // The frame round the lens centred at `c`: its picture, then the cross-hair while moving.
+  void paintFrame(const Cairo::RefPtr<Cairo::Context>& cr, Point c);
+  // Draws the rim, the arrow and their shadow centred at `c`.
+  void drawFrame(const Cairo::RefPtr<Cairo::Context>& cr, Point c, Argb halo, Argb frame);
   void updateInputShape();
   void updateCursor();
   void updatePill();
@@ -102,6 +112,15 @@ class MagnifyingGlass : public Gtk::Fixed {
   std::optional<Point> tip_;
   Size screen_{1, 1};  // the glass's size: the whole window
   MagnifyingGlassLayout layout_;
+  // The frame's picture and what it was drawn for.
+  struct FramePicture {
+    Cairo::RefPtr<Cairo::Surface> surface;
+    double radius = 0;
+    double angle = 0;
+    Argb halo = 0;
+    Argb frame = 0;
+  };
+  FramePicture frame_;
   std::optional<DragKind> dragKind_;
   std::optional<ResizeCursor> hoverCursor_;
   double startMagnification_ = 2;

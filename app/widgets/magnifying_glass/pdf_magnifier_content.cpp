@@ -1,6 +1,7 @@
 #include "app/widgets/magnifying_glass/pdf_magnifier_content.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/controllers/pdf/pdf_text_searcher_handle.h"
 #include "pdf/viewer/gtk_pdf_viewer_controller.h"
@@ -8,6 +9,11 @@
 
 namespace vv {
 namespace {
+
+// How long a paint waits for the renders under the lens: a quarter of a frame at 60 Hz. A region
+// from a recorded page takes well under a millisecond, so the frame that shows a move shows it
+// sharp; a page recorded for the first time takes longer and arrives in a later frame.
+constexpr std::chrono::microseconds kSameFrameBudget{4000};
 
 bool contains(const std::vector<PdfMagnifierTile>& specs, const PdfMagnifierTile& spec) {
   return std::find(specs.begin(), specs.end(), spec) != specs.end();
@@ -83,6 +89,11 @@ void PdfMagnifierContent::paint(const Cairo::RefPtr<Cairo::Context>& cr, const R
   const auto under = wantUnder(source, magnification);
   if (!under) return;
   const Rect documentRect = *under;
+  if (!jobs_.empty()) {
+    painting_ = true;
+    dispatcher_.runPosted(kSameFrameBudget, [this] { return jobs_.empty(); });
+    painting_ = false;
+  }
 
   // Each rendering where its part of the page is now: renderings at another scale first (a
   // moment blurred), the exact ones over them.
@@ -196,7 +207,7 @@ void PdfMagnifierContent::paintLinks(const Cairo::RefPtr<Cairo::Context>& cr,
                 if (document != holder_.documentRef().value()) return;  // another book now
                 // A failed load counts as a page without links: it is not tried again.
                 links_[i] = result.ok() ? std::move(result.value) : std::vector<PdfLink>{};
-                glass_.queue_draw();
+                if (!painting_) glass_.queue_draw();
               });
             });
       }
@@ -276,7 +287,7 @@ void PdfMagnifierContent::arrived(const PdfMagnifierTile& spec, PdfRenderResult 
                                 [&](const Tile& t) { return !contains(wanted_, t.spec); }),
                  tiles_.end());
   }
-  glass_.queue_draw();
+  if (!painting_) glass_.queue_draw();  // else it shows in the paint under way
 }
 
 }  // namespace vv

@@ -4,7 +4,9 @@
 // zoom × magnification × device scale), with the links and the search matches over them. Renders run at the viewer's visible priority; a region
 // no longer under the lens is cancelled; each rendering is painted where its part of the page is
 // now, so a moving lens never shows a region in the wrong place. Until a region arrives, and
-// between pages, the screen's own pixels show enlarged beneath. UI thread only.
+// between pages, the screen's own pixels show enlarged beneath. A paint waits a moment for the
+// renders under the lens, so that a move usually shows sharp in the frame that shows it. UI
+// thread only.
 
 #include <gtkmm/widget.h>
 
@@ -101,6 +103,7 @@ class PdfMagnifierContent {
   uint64_t rendersRequested_ = 0;
   uint64_t rendersCancelled_ = 0;
   uint64_t rendersCompleted_ = 0;
+  bool painting_ = false;  // renders arriving now show in the paint under way
   sigc::connection viewerConnection_;
   sigc::connection documentConnection_;
   sigc::connection searcherNotifierConnection_;

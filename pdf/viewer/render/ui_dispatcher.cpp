@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -10,6 +11,7 @@ namespace vv {
 struct UiDispatcher::Core : std::enable_shared_from_this<UiDispatcher::Core> {
   GMainContext* context;
   std::mutex mutex;
+  std::condition_variable posted;  // for a frame waiting in runPosted
   std::deque<std::function<void()>> queue;
   bool scheduled = false;
   bool open = true;
@@ -22,6 +24,7 @@ struct UiDispatcher::Core : std::enable_shared_from_this<UiDispatcher::Core> {
       std::lock_guard lock(mutex);
       if (!open) return;
       queue.push_back(std::move(task));
+      posted.notify_all();
       if (scheduled) return;
       scheduled = true;
     }
@@ -66,6 +69,18 @@ UiDispatcher::~UiDispatcher() {
     std::lock_guard lock(core_->mutex);
     core_->open = false;
     dropped.swap(core_->queue);
+  }
+}
+
+void UiDispatcher::runPosted(std::chrono::microseconds budget, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + budget;
+  for (;;) {
+    // An idle source may still be on its way for these tasks; it then finds the queue empty.
+    core_->drain();
+    if (done()) return;
+    std::unique_lock lock(core_->mutex);
+    if (!core_->open) return;
+    if (!core_->posted.wait_until(lock, deadline, [this] { return !core_->queue.empty(); })) return;
   }
 }
 

@@ -3,6 +3,7 @@
 // the dispatcher). Tasks posted from any thread run in order on the UI thread, batched into one
 // main-loop dispatch; once the dispatcher is closed, tasks still on their way are dropped there.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,11 @@ class UiDispatcher {
   // dispatcher is gone (the task is then dropped).
   using Post = std::function<void(std::function<void()> task)>;
   Post poster() const;
+
+  // On the UI thread, within a frame: runs what has been posted so far and waits for more until
+  // `done` holds or `budget` has passed, so that work which fits before the frame shows in it.
+  // Whatever comes later runs from the main loop as usual.
+  void runPosted(std::chrono::microseconds budget, const std::function<bool()>& done);
 
  private:
   struct Core;
