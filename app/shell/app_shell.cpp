@@ -343,6 +343,7 @@ MagnifyingGlassContent AppShell::_buildMagnifiedContent(MagnifyingGlass& glass) 
   };
   auto content =
       std::make_shared<PdfMagnifierContent>(*holder, glass, std::move(backdrop), linkColor);
+  pdfMagnifierContent_ = content;
   glass.setPrepare([weak = std::weak_ptr<PdfMagnifierContent>(content)](
                        const Rect&, const MagnifyingGlassLayout&, const Rect& source,
                        double magnification) {

@@ -38,6 +38,7 @@
 namespace vv {
 
 class PdfDownloadService;
+class PdfMagnifierContent;
 class UpdateNoticeController;
 class UpdateAvailableInsertOverlay;
 class UrlLauncher;
@@ -104,6 +105,10 @@ class AppShell : public Gtk::Overlay {
   bool isDrawerOpen() const { return _isDrawerOpen; }
   // The magnifying glass while it shows, else null.
   MagnifyingGlass* magnifyingGlass() const { return magnifyingGlass_; }
+  // What the glass shows over a book while it does, else null.
+  std::shared_ptr<PdfMagnifierContent> pdfMagnifierContent() const {
+    return magnifyingGlass_ != nullptr ? pdfMagnifierContent_.lock() : nullptr;
+  }
   // The PDF navigation popover while it is open, else null.
   std::shared_ptr<Route> pdfNavigationRoute() const {
     auto route = pdfNavigationRoute_.lock();
@@ -173,6 +178,7 @@ class AppShell : public Gtk::Overlay {
   bool startupNoticesShown_ = false;
   std::weak_ptr<Route> pdfNavigationRoute_;
   MagnifyingGlass* magnifyingGlass_ = nullptr;  // owned by the overlay while shown
+  std::weak_ptr<PdfMagnifierContent> pdfMagnifierContent_;  // owned by the glass's content
   sigc::connection magnifierAreaWatch_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

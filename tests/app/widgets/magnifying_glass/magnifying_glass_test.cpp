@@ -165,6 +165,23 @@ TEST_F(MagnifyingGlassTest, TheRimResizesKeepingTheDirectionThenSwingsBack) {
   EXPECT_NEAR(glass_->layout().angle(), natural.angle(), 1e-6);
 }
 
+TEST_F(MagnifyingGlassTest, APointerThatJumpsOntoThePillClicksAtOnce) {
+  // From outside the window, and from the page beside the glass, straight onto "+" and "−",
+  // pressed with no motion in between.
+  const std::vector<std::pair<Gtk::Button*, bool>> cases = {{&glass_->moreButton(), false},
+                                                            {&glass_->lessButton(), false},
+                                                            {&glass_->moreButton(), true},
+                                                            {&glass_->lessButton(), true}};
+  for (auto [button, fromPage] : cases) {
+    const double before = glass_->magnification();
+    test::x::moveTo(fromPage ? test::x::onScreen(*page_, 20, 780) : test::x::screenCorner());
+    test::x::click(*button);
+    test::drain();
+    EXPECT_NE(glass_->magnification(), before);
+    test::runFor(std::chrono::milliseconds(400));  // not a double click
+  }
+}
+
 TEST_F(MagnifyingGlassTest, ThePillAndAltWheelStepTheMagnification) {
   test::cross(glass_->moreButton(), true);  // a hand comes to the pill
   for (int i = 0; i < 3; ++i) {
