@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/controllers/pdf/pdf_navigation_session_state.h"
+#include "app/controllers/web_view/web_view_navigation_controller.h"
+#include "app/controllers/web_view/web_view_zoom_target.h"
 #include "app/controllers/pdf/shared_pdf_viewer_controller_holder.h"
 #include "app/navigation/fake_pdf_viewer.h"
 #include "app/shell/pdf_shell_handlers.h"
@@ -159,6 +161,48 @@ TEST_F(ShellActionsTest, NavigationActionsOpenThePopoverOnTheirTabAndToggleTheGl
                                            "navigation tableOfContent", "navigation thumbnails",
                                            "navigation search", "magnifier"}));
   // No web navigation on this platform: its glass action is never registered.
+  EXPECT_EQ(shellActions(*state, targets).count(AppAction::webMagnifyingGlass), 0u);
+}
+
+// A web view whose page ignores every call.
+class QuietWebView : public WebViewController {
+ public:
+  Future<std::string> runJavaScriptReturningResult(const std::string&) override {
+    return Future<std::string>::ready("null");
+  }
+  std::string nativeIdentifier() const override { return "view"; }
+};
+
+class PageNavigation : public ChangeNotifier {};
+
+TEST_F(ShellActionsTest, TheWebGlassActionExistsOnlyWhileTheWebPageOnScreenReportsItsNavigation) {
+  state->selectDestination(8);
+  for (int entry = 0; entry < 10 && !state->effectiveActiveWebViewDestinationIndex(); ++entry) {
+    state->handleResourcesSubDestinationChanged(entry);
+  }
+  const auto destination = state->effectiveActiveWebViewDestinationIndex();
+  ASSERT_TRUE(destination.has_value());
+  EXPECT_EQ(shellActions(*state, targets).count(AppAction::webMagnifyingGlass), 0u);
+
+  auto webView = std::make_shared<QuietWebView>();
+  PageNavigation pageNavigation;
+  WebViewDestinationNavigationState report;
+  report.destinationIndex = *destination;
+  report.generation = state->webViewPageGenerations()[*destination];
+  report.navigationController = std::make_shared<WebViewNavigationController>(webView);
+  // Without its zoom target the page is not fully reported yet.
+  state->handleWebViewNavigationStateChanged(report);
+  EXPECT_EQ(shellActions(*state, targets).count(AppAction::webMagnifyingGlass), 0u);
+  report.zoomTarget = std::make_shared<WebViewZoomTarget>(webView, pageNavigation, false);
+  state->handleWebViewNavigationStateChanged(report);
+
+  const auto actions = shellActions(*state, targets);
+  EXPECT_EQ(actions.count(AppAction::pdfMagnifyingGlass), 0u);  // no book on screen
+  run(actions, AppAction::webMagnifyingGlass);
+  EXPECT_EQ(log, (std::vector<std::string>{"magnifier"}));
+
+  // Another destination: the report is not the one on screen any more.
+  state->selectDestination(0);
   EXPECT_EQ(shellActions(*state, targets).count(AppAction::webMagnifyingGlass), 0u);
 }
 
