@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/controllers/pdf/pdf_navigation_session_state.h"
-#include "app/controllers/web_view/web_view_navigation_controller.h"
-#include "app/controllers/web_view/web_view_zoom_target.h"
+#include "app/navigation/web_view/web_view_navigation_controller.h"
+#include "app/navigation/web_view/web_view_zoom_target.h"
 #include "app/controllers/pdf/shared_pdf_viewer_controller_holder.h"
 #include "app/navigation/fake_pdf_viewer.h"
 #include "app/shell/pdf_shell_handlers.h"

@@ -1,4 +1,4 @@
-#include "app/controllers/web_view/web_view_navigation_controller.h"
+#include "app/navigation/web_view/web_view_navigation_controller.h"
 
 #include "app/controllers/search/utf16.h"
 #include "app/controllers/search/web_search_pattern.h"

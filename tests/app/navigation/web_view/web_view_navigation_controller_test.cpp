@@ -3,7 +3,7 @@
 // replaced, and may be slow or never answer at all. Also the web zoom steps and the zoom target
 // over a native side that applies zooms or, as on Linux, answers nothing.
 
-#include "app/controllers/web_view/web_view_navigation_controller.h"
+#include "app/navigation/web_view/web_view_navigation_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controllers/web_view/web_view_zoom_target.h"
+#include "app/navigation/web_view/web_view_zoom_target.h"
 
 namespace vv {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/controllers/web_view/web_view_zoom_target.h"
+#include "app/navigation/web_view/web_view_zoom_target.h"
 
 #include <algorithm>
 
