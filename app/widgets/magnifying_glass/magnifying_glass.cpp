@@ -151,8 +151,8 @@ void MagnifyingGlass::_setTip(Point tip) {
 }
 
 double MagnifyingGlass::lensReach() const {
-  // The disc, the arrow and the shadow's rings around them (6 px wide, 3 px down).
-  return layout_.radius + std::max(kRim + kArrowGap, 4.0) + 12;
+  // The disc, the arrow and the shadow round them.
+  return layout_.radius + kFrameInflation;
 }
 
 Gdk::Rectangle MagnifyingGlass::lensBounds() const {
