@@ -12,6 +12,7 @@
 #include "app/pages/page_registry.h"
 #include "app/pages/resources_hub/resources_hub_session_state.h"
 #include "app/pages/settings/reset_all_settings_button.h"
+#include "app/services/web_view/web_view_cover.h"
 #include "app/shell/app_shell.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/theme/gtk/system_brightness.h"
@@ -47,6 +48,10 @@ MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
   themeController_->addListener([this] { applyThemeMode(); });
 
   rootOverlay_ = Gtk::make_managed<RouteOverlay>(scheduler);
+  // Native web views would show through dialogs and popovers: hidden while any is open.
+  WebViewCover::PopupRouteObserver& covers = WebViewCover::instance().navigatorObserver();
+  rootOverlay_->setRouteObserver({[&covers](const Route& route) { covers.didPush(&route); },
+                                  [&covers](const Route& route) { covers.didRemove(&route); }});
   dispatcher_ = std::make_unique<AppActionDispatcher>(*rootOverlay_, *shortcutsController_);
 
   AppShellContext shell;

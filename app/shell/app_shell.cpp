@@ -7,6 +7,7 @@
 #include "app/navigation/app_destination.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/pdf_download/pdf_download_service.h"
+#include "app/services/web_view/web_view_cover.h"
 #include "app/shell/pdf_shell_handlers.h"
 #include "app/theme/css/css_classes.h"
 #include "app/toolkit/focus_trap.h"
@@ -157,6 +158,7 @@ AppShell::~AppShell() {
   alive_.reset();
   stateConnection_.disconnect();
   clearWeak(focusBeforeDrawer_);
+  if (auto release = std::exchange(releaseDrawerCover_, nullptr)) release();
   windowEvents_.disconnect();
   if (_windowStateService) _windowStateService->dispose();
   handlers_.reset();
@@ -409,6 +411,12 @@ void AppShell::openMainMenu() {
     }
   }
   mainMenu_.setSelectedIndex(state_->currentRootDestinationIndex());
+  // Native web views would show through the menu: hidden until it has slid out again.
+  if (!releaseDrawerCover_) {
+    WebViewCover& covers = context_.webViewCover != nullptr ? *context_.webViewCover
+                                                            : WebViewCover::instance();
+    releaseDrawerCover_ = covers.cover();
+  }
   set_overlay_pass_through(drawerLayer_, false);
   drawerLayer_.show();
   setDrawerTakesInput(true);
@@ -432,8 +440,13 @@ void AppShell::closeMainMenu() {
     window->unset_focus();
   }
   clearWeak(focusBeforeDrawer_);
-  if (!drawerRevealer_.get_child_revealed()) drawerLayer_.hide();
+  if (!drawerRevealer_.get_child_revealed()) drawerGone();
   _withMagnifyingGlass();
+}
+
+void AppShell::drawerGone() {
+  drawerLayer_.hide();
+  if (auto release = std::exchange(releaseDrawerCover_, nullptr)) release();
 }
 
 bool AppShell::on_focus(Gtk::DirectionType direction) {
@@ -452,7 +465,7 @@ void AppShell::setDrawerTakesInput(bool takesInput) {
 }
 
 void AppShell::onDrawerRevealed() {
-  if (!_isDrawerOpen && !drawerRevealer_.get_child_revealed()) drawerLayer_.hide();
+  if (!_isDrawerOpen && !drawerRevealer_.get_child_revealed()) drawerGone();
 }
 
 void AppShell::_handleDrawerSelection(int index) {

@@ -39,6 +39,7 @@ namespace vv {
 
 class PdfDownloadService;
 class PdfMagnifierContent;
+class WebViewCover;
 class UpdateNoticeController;
 class UpdateAvailableInsertOverlay;
 class UrlLauncher;
@@ -56,6 +57,7 @@ struct AppShellContext {
 
   // ---- The root's controllers (not owned; they outlive the shell)
   const KeyboardShortcutsController* shortcuts = nullptr;  // none: tooltips without hints
+  WebViewCover* webViewCover = nullptr;  // hides web views under the main menu; none: the process's
   ThemeController* themeController = nullptr;              // none: no dark-mode toggle
   std::function<bool()> showsDarkTheme;                    // the theme shown now
 
@@ -146,6 +148,8 @@ class AppShell : public Gtk::Overlay {
   void _openPdfNavigation(std::optional<PdfNavigationTabId> tab = std::nullopt);
   void _handleDrawerSelection(int index);
   void onDrawerRevealed();
+  // The menu has slid out: its layer goes and the web views show again.
+  void drawerGone();
   void setDrawerTakesInput(bool takesInput);
   void _initializeDesktopWindowPersistence();
   void onWindowEvent(WindowEvent event);
@@ -169,6 +173,7 @@ class AppShell : public Gtk::Overlay {
   Gtk::Revealer drawerRevealer_;
   MainMenuDrawer mainMenu_;
   bool _isDrawerOpen = false;
+  std::function<void()> releaseDrawerCover_;  // while the main menu shows
   GtkWidget* focusBeforeDrawer_ = nullptr;  // weak
   std::unique_ptr<AppActionHandlers> handlers_;
   std::unique_ptr<WindowStateService> _windowStateService;

@@ -127,6 +127,7 @@ std::shared_ptr<Route> RouteOverlay::push(Gtk::Widget& content, RouteOptions opt
   route->layer_->show();
   reorder_overlay(floating_, -1);
   focusInto(*route);
+  if (observer_.didPush) observer_.didPush(*route);
   routesChanged_.emit();
   return route;
 }
@@ -181,6 +182,7 @@ void RouteOverlay::close(Route& route) {
     }
   }
   clearWeak(route.previousFocus_);
+  if (observer_.didRemove) observer_.didRemove(route);
   routesChanged_.emit();
   route.closed_.emit();
 }

@@ -19,6 +19,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/window.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,14 @@ class RouteOverlay : public Gtk::Overlay {
   // Emitted after a route opened or closed.
   sigc::signal<void()>& signalRoutesChanged() { return routesChanged_; }
 
+  // Told of every route opened above the page and of its removal (the application root covers
+  // native web views with it while any is open).
+  struct RouteObserver {
+    std::function<void(const Route&)> didPush;
+    std::function<void(const Route&)> didRemove;
+  };
+  void setRouteObserver(RouteObserver observer) { observer_ = std::move(observer); }
+
   // The nearest overlay above `widget`, or null.
   static RouteOverlay* maybeOf(const Gtk::Widget& widget);
   // The route containing `widget` (the base route for the page frame), or null outside any.
@@ -84,6 +93,7 @@ class RouteOverlay : public Gtk::Overlay {
   sigc::connection keyConnection_;
   sigc::connection focusConnection_;
   sigc::signal<void()> routesChanged_;
+  RouteObserver observer_;
 };
 
 }  // namespace vv

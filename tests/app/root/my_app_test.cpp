@@ -17,6 +17,7 @@
 #include "app/toolkit/route_overlay.h"
 #include "app/controllers/update_notice/update_notice_controller.h"
 #include "app/services/update_check/update_check_service.h"
+#include "app/services/web_view/web_view_cover.h"
 #include "app/widgets/keyboard_shortcuts/shortcut_update_notice_dialog.h"
 #include "app/widgets/update_notice/update_available_insert.h"
 #include "base/manual_scheduler.h"
@@ -80,6 +81,19 @@ TEST_F(MyAppTest, TheShellGetsTheSettingsPageAndTheResourcesHubWithItsPanels) {
       EXPECT_NE(test::findIn<SupportPage>(hub->panel(entry.index)), nullptr);
     }
   }
+}
+
+TEST_F(MyAppTest, EveryRouteOnTheRootCoversTheWebViewsWhileOpen) {
+  MyApp& app = showApp();
+  auto& covered = WebViewCover::instance().navigatorObserver();
+  const size_t before = covered.coveredRoutes();
+  auto first = app.rootOverlay().push(*Gtk::make_managed<Gtk::Label>("first"));
+  auto second = app.rootOverlay().push(*Gtk::make_managed<Gtk::Label>("second"));
+  EXPECT_EQ(covered.coveredRoutes(), before + 2);
+  second->close();
+  EXPECT_EQ(covered.coveredRoutes(), before + 1);
+  first->close();
+  EXPECT_EQ(covered.coveredRoutes(), before);
 }
 
 TEST_F(MyAppTest, ThemeFollowsTheDesktopInSystemModeAndTheSettingOtherwise) {

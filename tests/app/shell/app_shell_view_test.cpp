@@ -8,6 +8,7 @@
 #include "app/models/preference_keys.h"
 #include "app/pages/home/home_page.h"
 #include "app/pages/placeholder/placeholder_page.h"
+#include "app/services/web_view/web_view_cover.h"
 #include "app/shell/shell_test_fixture.h"
 #include "app/widgets/about/about_app_dialog.h"
 #include "app/widgets/todo_drawer_destination/todo_drawer_destination.h"
@@ -18,12 +19,33 @@ namespace {
 constexpr auto kCtrl = GDK_CONTROL_MASK;
 constexpr auto kAlt = GDK_MOD1_MASK;
 
+// The native side of the web views' cover, as a platform with web views has it.
+class CoverChannel : public WebViewNativeChannel {
+ public:
+  CoverChannel() : WebViewNativeChannel(WebViewCover::kChannelName) {}
+  Future<std::optional<std::string>> invoke(const std::string& method,
+                                            const std::string&) override {
+    calls->push_back(method);
+    return Future<std::optional<std::string>>::ready(std::nullopt);
+  }
+  std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
+};
+
 class AppShellViewTest : public test::ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
     if (IsSkipped()) return;
-    mount(baseContext());
+    auto channel = std::make_unique<CoverChannel>();
+    coverCalls = channel->calls;
+    cover = std::make_unique<WebViewCover>(std::move(channel), true);
+    AppShellContext context = baseContext();
+    context.webViewCover = cover.get();
+    mount(std::move(context));
+  }
+  void TearDown() override {
+    ShellFixture::TearDown();
+    cover.reset();
   }
 
   // Opens the main menu with its button and waits until it is on screen.
@@ -46,6 +68,9 @@ class AppShellViewTest : public test::ShellFixture {
     test::drain();
     waitUntilMenuIsGone();
   }
+
+  std::unique_ptr<WebViewCover> cover;
+  std::shared_ptr<std::vector<std::string>> coverCalls;
 
   bool backEnabled() { return shell->titleBar().backButton().get_sensitive(); }
   bool forwardEnabled() { return shell->titleBar().forwardButton().get_sensitive(); }
@@ -119,6 +144,26 @@ TEST_F(AppShellViewTest, EscapeAndTheScrimCloseTheMenu) {
   test::drain();
   EXPECT_FALSE(shell->isDrawerOpen());
   EXPECT_EQ(visiblePage(), "page-0");
+}
+
+TEST_F(AppShellViewTest, WebViewsAreCoveredFromTheMenuOpeningUntilItHasSlidOut) {
+  EXPECT_EQ(cover->activeCovers(), 0);
+  openMenu();
+  EXPECT_EQ(cover->activeCovers(), 1);
+  press(GDK_KEY_Escape);
+  ASSERT_FALSE(shell->isDrawerOpen());
+  EXPECT_EQ(cover->activeCovers(), 1) << "uncovered while the menu still slides over them";
+  waitUntilMenuIsGone();
+  EXPECT_EQ(cover->activeCovers(), 0);
+  // Closed, then opened again before it had gone: one cover all along.
+  openMenu();
+  shell->closeMainMenu();
+  shell->openMainMenu();
+  test::drain();
+  EXPECT_EQ(cover->activeCovers(), 1);
+  press(GDK_KEY_Escape);
+  waitUntilMenuIsGone();
+  EXPECT_EQ(*coverCalls, (std::vector<std::string>{"cover", "uncover", "cover", "uncover"}));
 }
 
 // While the menu slides out its scrim still covers the window, but it takes no more clicks.
