@@ -411,12 +411,11 @@ void AppShell::openMainMenu() {
     }
   }
   mainMenu_.setSelectedIndex(state_->currentRootDestinationIndex());
-  // Native web views would show through the menu: hidden until it has slid out again.
-  if (!releaseDrawerCover_) {
-    WebViewCover& covers = context_.webViewCover != nullptr ? *context_.webViewCover
-                                                            : WebViewCover::instance();
-    releaseDrawerCover_ = covers.cover();
-  }
+  // Native web views would draw over the menu: hidden while it is open.
+  if (auto release = std::exchange(releaseDrawerCover_, nullptr)) release();
+  WebViewCover& covers =
+      context_.webViewCover != nullptr ? *context_.webViewCover : WebViewCover::instance();
+  releaseDrawerCover_ = covers.cover();
   set_overlay_pass_through(drawerLayer_, false);
   drawerLayer_.show();
   setDrawerTakesInput(true);
@@ -429,6 +428,7 @@ void AppShell::openMainMenu() {
 void AppShell::closeMainMenu() {
   if (!_isDrawerOpen) return;
   _isDrawerOpen = false;
+  if (auto release = std::exchange(releaseDrawerCover_, nullptr)) release();
   // The page takes clicks again while the menu slides out.
   set_overlay_pass_through(drawerLayer_, true);
   setDrawerTakesInput(false);
@@ -440,13 +440,8 @@ void AppShell::closeMainMenu() {
     window->unset_focus();
   }
   clearWeak(focusBeforeDrawer_);
-  if (!drawerRevealer_.get_child_revealed()) drawerGone();
+  if (!drawerRevealer_.get_child_revealed()) drawerLayer_.hide();
   _withMagnifyingGlass();
-}
-
-void AppShell::drawerGone() {
-  drawerLayer_.hide();
-  if (auto release = std::exchange(releaseDrawerCover_, nullptr)) release();
 }
 
 bool AppShell::on_focus(Gtk::DirectionType direction) {
@@ -465,7 +460,7 @@ void AppShell::setDrawerTakesInput(bool takesInput) {
 }
 
 void AppShell::onDrawerRevealed() {
-  if (!_isDrawerOpen && !drawerRevealer_.get_child_revealed()) drawerGone();
+  if (!_isDrawerOpen && !drawerRevealer_.get_child_revealed()) drawerLayer_.hide();
 }
 
 void AppShell::_handleDrawerSelection(int index) {

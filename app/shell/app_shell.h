@@ -148,8 +148,6 @@ class AppShell : public Gtk::Overlay {
   void _openPdfNavigation(std::optional<PdfNavigationTabId> tab = std::nullopt);
   void _handleDrawerSelection(int index);
   void onDrawerRevealed();
-  // The menu has slid out: its layer goes and the web views show again.
-  void drawerGone();
   void setDrawerTakesInput(bool takesInput);
   void _initializeDesktopWindowPersistence();
   void onWindowEvent(WindowEvent event);

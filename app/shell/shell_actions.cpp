@@ -4,6 +4,8 @@
 #include "app/navigation/app_destination.h"
 #include "app/navigation/navigation_locations.h"
 #include "app/navigation/resources_sub_destination.h"
+#include "app/navigation/web_view/web_view_navigation_controller.h"
+#include "app/navigation/web_view/web_view_zoom_target.h"
 #include "app/shell/pdf_shell_handlers.h"
 
 namespace vv {
@@ -97,9 +99,35 @@ AppActionHandlerMap shellActions(AppShellState& state, const ShellActionTargets&
 AppActionHandlerMap _webViewActions(AppShellState& state, const ShellActionTargets& targets) {
   AppActionHandlerMap actions;
   if (!state.hasActiveWebViewNavigation()) return actions;
+  const WebViewDestinationNavigationState& web = *state.activeWebViewNavigationState();
+  if (targets.openWebViewNavigation) {
+    actions[AppAction::webViewNavigation] = targets.openWebViewNavigation;
+    actions[AppAction::webSearchField] = targets.openWebViewNavigation;
+  }
   if (targets.toggleMagnifyingGlass) {
     actions[AppAction::webMagnifyingGlass] = [toggle = targets.toggleMagnifyingGlass] { toggle(); };
   }
+  // A web view that cannot zoom (every one on this platform) reports it and the steps do nothing.
+  auto zoom = [target = std::weak_ptr<ZoomTarget>(web.zoomTarget)](bool up) {
+    return [target, up] {
+      auto live = target.lock();
+      if (!live || !live->isReady()) return;
+      if (const auto step = steppedWebZoom(up, live->zoom())) live->setZoom(*step);
+    };
+  };
+  actions[AppAction::webZoomIn] = zoom(true);
+  actions[AppAction::webZoomOut] = zoom(false);
+  using Scroll = void (WebViewNavigationController::*)(bool);
+  auto scroll = [navigation = std::weak_ptr<WebViewNavigationController>(
+                     web.navigationController)](Scroll operation, bool forward) {
+    return [navigation, operation, forward] {
+      if (auto live = navigation.lock()) ((*live).*operation)(forward);
+    };
+  };
+  actions[AppAction::webFirstPage] = scroll(&WebViewNavigationController::scrollToEdge, false);
+  actions[AppAction::webPreviousPage] = scroll(&WebViewNavigationController::scrollPage, false);
+  actions[AppAction::webNextPage] = scroll(&WebViewNavigationController::scrollPage, true);
+  actions[AppAction::webLastPage] = scroll(&WebViewNavigationController::scrollToEdge, true);
   return actions;
 }
 

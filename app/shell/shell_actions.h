@@ -20,14 +20,16 @@ struct ShellActionTargets {
   // Opens the PDF navigation popover, first switching the book's remembered tab when given.
   std::function<void(std::optional<PdfNavigationTabId> tab)> openPdfNavigation;
   std::function<void()> toggleMagnifyingGlass;
+  // Opens the web navigation popover of the web page on screen.
+  std::function<void()> openWebViewNavigation;
 };
 
 // Registered always.
 AppActionHandlerMap _generalActions(AppShellState& state, const ShellActionTargets& targets);
 // Empty unless a PDF book is active, its holder is known and its document is available.
 AppActionHandlerMap _pdfActions(AppShellState& state, const ShellActionTargets& targets);
-// Empty unless an embedded web page reports its navigation (never on this platform): then the
-// web page's magnifying glass toggle.
+// Empty unless an embedded web page reports its navigation (never on this platform): then its
+// navigation popover, its magnifying glass, its zoom steps and its paging.
 AppActionHandlerMap _webViewActions(AppShellState& state, const ShellActionTargets& targets);
 // The union the shell registers.
 AppActionHandlerMap shellActions(AppShellState& state, const ShellActionTargets& targets);

@@ -146,23 +146,18 @@ TEST_F(AppShellViewTest, EscapeAndTheScrimCloseTheMenu) {
   EXPECT_EQ(visiblePage(), "page-0");
 }
 
-TEST_F(AppShellViewTest, WebViewsAreCoveredFromTheMenuOpeningUntilItHasSlidOut) {
+TEST_F(AppShellViewTest, WebViewsAreCoveredWhileTheMenuIsOpen) {
   EXPECT_EQ(cover->activeCovers(), 0);
   openMenu();
   EXPECT_EQ(cover->activeCovers(), 1);
   press(GDK_KEY_Escape);
   ASSERT_FALSE(shell->isDrawerOpen());
-  EXPECT_EQ(cover->activeCovers(), 1) << "uncovered while the menu still slides over them";
-  waitUntilMenuIsGone();
   EXPECT_EQ(cover->activeCovers(), 0);
-  // Closed, then opened again before it had gone: one cover all along.
-  openMenu();
-  shell->closeMainMenu();
+  // Opened again while it still slides out: a cover of its own.
   shell->openMainMenu();
   test::drain();
   EXPECT_EQ(cover->activeCovers(), 1);
   press(GDK_KEY_Escape);
-  waitUntilMenuIsGone();
   EXPECT_EQ(*coverCalls, (std::vector<std::string>{"cover", "uncover", "cover", "uncover"}));
 }
 

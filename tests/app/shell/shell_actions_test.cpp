@@ -164,18 +164,30 @@ TEST_F(ShellActionsTest, NavigationActionsOpenThePopoverOnTheirTabAndToggleTheGl
   EXPECT_EQ(shellActions(*state, targets).count(AppAction::webMagnifyingGlass), 0u);
 }
 
-// A web view whose page ignores every call.
-class QuietWebView : public WebViewController {
+// A web view that keeps the calls made into its page.
+class RecordingWebView : public WebViewController {
  public:
-  Future<std::string> runJavaScriptReturningResult(const std::string&) override {
+  Future<std::string> runJavaScriptReturningResult(const std::string& script) override {
+    scripts.push_back(script.substr(script.find('.', script.find("__velvarine")) + 1));
     return Future<std::string>::ready("null");
   }
   std::string nativeIdentifier() const override { return "view"; }
+  std::vector<std::string> scripts;
+};
+
+// A native side that applies every zoom it is asked for.
+class ApplyingZoomChannel : public WebViewNativeChannel {
+ public:
+  ApplyingZoomChannel() : WebViewNativeChannel("velvarine/web_view_zoom") {}
+  Future<std::optional<std::string>> invoke(const std::string&, const std::string& argument) override {
+    const std::string target = argument.substr(argument.find(' ') + 1);
+    return Future<std::optional<std::string>>::ready(target.substr(0, target.find(' ')));
+  }
 };
 
 class PageNavigation : public ChangeNotifier {};
 
-TEST_F(ShellActionsTest, TheWebGlassActionExistsOnlyWhileTheWebPageOnScreenReportsItsNavigation) {
+TEST_F(ShellActionsTest, WebActionsExistOnlyWhileTheWebPageOnScreenReportsItsNavigation) {
   state->selectDestination(8);
   for (int entry = 0; entry < 10 && !state->effectiveActiveWebViewDestinationIndex(); ++entry) {
     state->handleResourcesSubDestinationChanged(entry);
@@ -184,8 +196,10 @@ TEST_F(ShellActionsTest, TheWebGlassActionExistsOnlyWhileTheWebPageOnScreenRepor
   ASSERT_TRUE(destination.has_value());
   EXPECT_EQ(shellActions(*state, targets).count(AppAction::webMagnifyingGlass), 0u);
 
-  auto webView = std::make_shared<QuietWebView>();
+  auto webView = std::make_shared<RecordingWebView>();
   PageNavigation pageNavigation;
+  PlatformWebViewZoomController zoomer{std::make_unique<ApplyingZoomChannel>()};
+  targets.openWebViewNavigation = [this] { log.push_back("web navigation"); };
   WebViewDestinationNavigationState report;
   report.destinationIndex = *destination;
   report.generation = state->webViewPageGenerations()[*destination];
@@ -193,13 +207,34 @@ TEST_F(ShellActionsTest, TheWebGlassActionExistsOnlyWhileTheWebPageOnScreenRepor
   // Without its zoom target the page is not fully reported yet.
   state->handleWebViewNavigationStateChanged(report);
   EXPECT_EQ(shellActions(*state, targets).count(AppAction::webMagnifyingGlass), 0u);
-  report.zoomTarget = std::make_shared<WebViewZoomTarget>(webView, pageNavigation, false);
+  auto zoomTarget = std::make_shared<WebViewZoomTarget>(webView, pageNavigation, true, zoomer);
+  report.zoomTarget = zoomTarget;
   state->handleWebViewNavigationStateChanged(report);
 
   const auto actions = shellActions(*state, targets);
   EXPECT_EQ(actions.count(AppAction::pdfMagnifyingGlass), 0u);  // no book on screen
+  run(actions, AppAction::webViewNavigation);
+  run(actions, AppAction::webSearchField);
   run(actions, AppAction::webMagnifyingGlass);
-  EXPECT_EQ(log, (std::vector<std::string>{"magnifier"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"web navigation", "web navigation", "magnifier"}));
+  for (auto action : {AppAction::webNextPage, AppAction::webNextPage, AppAction::webPreviousPage,
+                      AppAction::webLastPage, AppAction::webFirstPage}) {
+    run(actions, action);
+  }
+  EXPECT_EQ(webView->scripts,
+            (std::vector<std::string>{"scrollPage(1)", "scrollPage(1)", "scrollPage(-1)",
+                                      "scrollToEdge(true)", "scrollToEdge(false)"}));
+  run(actions, AppAction::webZoomIn);
+  run(actions, AppAction::webZoomIn);
+  EXPECT_DOUBLE_EQ(zoomTarget->zoom(), 1.25);
+  run(actions, AppAction::webZoomOut);
+  EXPECT_DOUBLE_EQ(zoomTarget->zoom(), 1.1);
+
+  // A web view that cannot zoom: the zoom actions are there and change nothing.
+  report.zoomTarget = std::make_shared<WebViewZoomTarget>(webView, pageNavigation, false, zoomer);
+  state->handleWebViewNavigationStateChanged(report);
+  run(shellActions(*state, targets), AppAction::webZoomIn);
+  EXPECT_DOUBLE_EQ(report.zoomTarget->zoom(), 1.0);
 
   // Another destination: the report is not the one on screen any more.
   state->selectDestination(0);
