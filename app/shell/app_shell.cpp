@@ -18,6 +18,7 @@
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover_body.h"
 #include "app/widgets/update_notice/update_available_insert.h"
+#include "app/widgets/web_navigation_popover/web_view_navigation_popover_body.h"
 #include "app/widgets/zoom_popover/zoom_popover_body.h"
 #include "base/error_text.h"
 
@@ -126,6 +127,8 @@ AppShell::AppShell(AppShellContext context)
   titleBar_.forwardButton().signal_clicked().connect([this] { state_->handleForward(); });
   titleBar_.pdfNavigationButton().signal_clicked().connect(
       [this] { _handleSignpostPressed(titleBar_.pdfNavigationButton()); });
+  titleBar_.webViewNavigationButton().signal_clicked().connect(
+      [this] { _handleWebViewNavigationPressed(titleBar_.webViewNavigationButton()); });
   titleBar_.magnifyingGlassButton().signal_clicked().connect([this] { _toggleMagnifyingGlass(); });
 
   // Every application-wide action, answering while the shell is on screen.
@@ -213,6 +216,7 @@ void AppShell::_refresh() {
   titleBar_.setForwardEnabled(state_->effectiveCanGoForward());
   titleBar_.setPdfNavigationVisible(state_->isPdfDestinationActive() &&
                                     state_->isActivePdfDocumentAvailable());
+  titleBar_.setWebViewNavigationVisible(state_->hasActiveWebViewNavigation());
   titleBar_.setMagnifyingGlass(state_->canMagnify(), state_->isMagnifyingGlassOn(),
                                state_->isPdfDestinationActive());
   if (!pageWidgets_.empty()) {
@@ -233,6 +237,7 @@ void AppShell::_refresh() {
     _openPdfNavigation(tab);
   };
   targets.toggleMagnifyingGlass = [this] { _toggleMagnifyingGlass(); };
+  targets.openWebViewNavigation = [this] { _openWebViewNavigation(); };
   targets.about = [this] { showAboutAppDialog(*this, aboutContext()); };
   handlers_->setHandlers(shellActions(*state_, targets));
   _withMagnifyingGlass();
@@ -278,6 +283,26 @@ void AppShell::_handleSignpostPressed(Gtk::Widget& anchor) {
   auto* body = Gtk::make_managed<PdfNavigationPopoverBody>(std::move(inputs));
   const auto colors = pdfNavigationPopoverColors(anchor);
   pdfNavigationRoute_ = showPdfNavigationPopover(anchor, *body, colors.background, colors.border,
+                                                 PdfNavigationPopoverDirection::bottom);
+}
+
+void AppShell::_openWebViewNavigation() {
+  Gtk::Button& button = titleBar_.webViewNavigationButton();
+  if (button.get_mapped()) _handleWebViewNavigationPressed(button);
+}
+
+void AppShell::_handleWebViewNavigationPressed(Gtk::Widget& anchor) {
+  const WebViewDestinationNavigationState* web = state_->activeWebViewNavigationState();
+  if (web == nullptr || !state_->hasActiveWebViewNavigation()) return;
+  if (auto open = webNavigationRoute_.lock(); open && open->isOpen()) return;
+  auto navigation = web->navigationController;
+  auto zoom = web->zoomTarget;
+  auto* body =
+      Gtk::make_managed<WebViewNavigationPopoverBody>(*navigation, *zoom, context_.shortcuts);
+  // The page may be left while the popover shows: its navigation and zoom live on with the body.
+  body->holdOwners(navigation, zoom);
+  const auto colors = pdfNavigationPopoverColors(anchor);
+  webNavigationRoute_ = showPdfNavigationPopover(anchor, *body, colors.background, colors.border,
                                                  PdfNavigationPopoverDirection::bottom);
 }
 

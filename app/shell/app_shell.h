@@ -136,6 +136,9 @@ class AppShell : public Gtk::Overlay {
   void _toggleDarkMode();
   // The magnifying glass: on for the resources entry on screen, or off.
   void _toggleMagnifyingGlass();
+  // The web navigation popover at the title bar's web navigation button, when it shows.
+  void _openWebViewNavigation();
+  void _handleWebViewNavigationPressed(Gtk::Widget& anchor);
   // Shows the glass over the resources content while it is on and the main menu is closed.
   void _withMagnifyingGlass();
   // What the lens shows.
@@ -180,6 +183,7 @@ class AppShell : public Gtk::Overlay {
   sigc::connection stateConnection_;
   bool startupNoticesShown_ = false;
   std::weak_ptr<Route> pdfNavigationRoute_;
+  std::weak_ptr<Route> webNavigationRoute_;
   MagnifyingGlass* magnifyingGlass_ = nullptr;  // owned by the overlay while shown
   std::weak_ptr<PdfMagnifierContent> pdfMagnifierContent_;  // owned by the glass's content
   sigc::connection magnifierAreaWatch_;

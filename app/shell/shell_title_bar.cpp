@@ -8,6 +8,7 @@ namespace {
 constexpr char32_t kMenuIcon = 0xE5D2;
 constexpr char32_t kMagnifierIcon = 0xE402;       // loupe
 constexpr char32_t kPdfNavigationIcon = 0xEB91;  // signpost
+constexpr char32_t kWebNavigationIcon = 0xEB91;
 constexpr char32_t kBackIcon = 0xE5C4;
 constexpr char32_t kForwardIcon = 0xE5C8;
 
@@ -31,6 +32,7 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
       trailing_(Gtk::ORIENTATION_HORIZONTAL, 4),
       magnifierIcon_(kMagnifierIcon),
       pdfNavigationIcon_(kPdfNavigationIcon),
+      webNavigationIcon_(kWebNavigationIcon),
       backIcon_(kBackIcon),
       forwardIcon_(kForwardIcon) {
   set_name("title-bar");
@@ -39,6 +41,7 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
   makeIconButton(menu_, menuIcon_, "main-menu-button");
   makeIconButton(magnifier_, magnifierIcon_, "magnifying-glass-button");
   makeIconButton(pdfNavigation_, pdfNavigationIcon_, "pdf-navigation-button");
+  makeIconButton(webNavigation_, webNavigationIcon_, "web-navigation-button");
   makeIconButton(back_, backIcon_, "back-button");
   makeIconButton(forward_, forwardIcon_, "forward-button");
   backIcon_.setMirroredInRtl(true);
@@ -54,12 +57,15 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
   pack_start(trailing_, Gtk::PACK_SHRINK);
   pack_start(magnifier_, Gtk::PACK_SHRINK);
   pack_start(pdfNavigation_, Gtk::PACK_SHRINK);
+  pack_start(webNavigation_, Gtk::PACK_SHRINK);
   pack_start(back_, Gtk::PACK_SHRINK);
   pack_start(forward_, Gtk::PACK_SHRINK);
   trailing_.set_valign(Gtk::ALIGN_CENTER);
   show_all_children();
   pdfNavigation_.set_no_show_all(true);
   pdfNavigation_.hide();
+  webNavigation_.set_no_show_all(true);
+  webNavigation_.hide();
   magnifier_.set_no_show_all(true);
   magnifier_.hide();
 
@@ -67,6 +73,8 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
   magnifierTip_ = std::make_unique<AutoDismissTooltip>(magnifier_, "Magnifying Glass",
                                                        tooltipTheme, scheduler);
   pdfNavigationTip_ = std::make_unique<AutoDismissTooltip>(pdfNavigation_, "PDF Navigation",
+                                                           tooltipTheme, scheduler);
+  webNavigationTip_ = std::make_unique<AutoDismissTooltip>(webNavigation_, "Web View Navigation",
                                                            tooltipTheme, scheduler);
   backTip_ = std::make_unique<AutoDismissTooltip>(back_, "Back", tooltipTheme, scheduler);
   forwardTip_ = std::make_unique<AutoDismissTooltip>(forward_, "Forward", tooltipTheme, scheduler);
@@ -122,6 +130,7 @@ void ShellTitleBar::refreshHints() {
       magnifierForPdf_ ? AppAction::pdfMagnifyingGlass : AppAction::webMagnifyingGlass,
       "Magnifying Glass"));
   pdfNavigationTip_->setMessage(hint(AppAction::pdfNavigation, "PDF Navigation"));
+  webNavigationTip_->setMessage(hint(AppAction::webViewNavigation, "Web View Navigation"));
   backTip_->setMessage(hint(AppAction::back, "Back"));
   forwardTip_->setMessage(hint(AppAction::forward, "Forward"));
 }

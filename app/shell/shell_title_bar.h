@@ -51,6 +51,11 @@ class ShellTitleBar : public Gtk::Box {
   Gtk::Button& pdfNavigationButton() { return pdfNavigation_; }
   AutoDismissTooltip& pdfNavigationTooltip() { return *pdfNavigationTip_; }
 
+  // The web navigation button, shown while the web page on screen reports its navigation.
+  void setWebViewNavigationVisible(bool visible) { webNavigation_.set_visible(visible); }
+  Gtk::Button& webViewNavigationButton() { return webNavigation_; }
+  AutoDismissTooltip& webViewNavigationTooltip() { return *webNavigationTip_; }
+
   Gtk::Button& menuButton() { return menu_; }
   Gtk::Button& backButton() { return back_; }
   Gtk::Button& forwardButton() { return forward_; }
@@ -74,6 +79,8 @@ class ShellTitleBar : public Gtk::Box {
   bool magnifierForPdf_ = true;
   Gtk::Button pdfNavigation_;
   MaterialIcon pdfNavigationIcon_;
+  Gtk::Button webNavigation_;
+  MaterialIcon webNavigationIcon_;
   Gtk::Button back_;
   MaterialIcon backIcon_;
   Gtk::Button forward_;
@@ -81,6 +88,7 @@ class ShellTitleBar : public Gtk::Box {
   std::unique_ptr<AutoDismissTooltip> menuTip_;
   std::unique_ptr<AutoDismissTooltip> magnifierTip_;
   std::unique_ptr<AutoDismissTooltip> pdfNavigationTip_;
+  std::unique_ptr<AutoDismissTooltip> webNavigationTip_;
   std::unique_ptr<AutoDismissTooltip> backTip_;
   std::unique_ptr<AutoDismissTooltip> forwardTip_;
   sigc::connection shortcutsConnection_;

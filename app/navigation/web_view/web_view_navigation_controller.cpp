@@ -21,6 +21,12 @@ std::string rangesJson(const std::vector<WebTextRange>& ranges) {
 WebViewNavigationController::WebViewNavigationController(std::shared_ptr<WebViewController> webView)
     : webView_(std::move(webView)) {}
 
+void WebViewNavigationController::setPageReady(bool ready) {
+  if (ready == pageReady_) return;
+  pageReady_ = ready;
+  notify();
+}
+
 void WebViewNavigationController::search(const std::string& text) {
   if (text == query_) return;
   query_ = text;

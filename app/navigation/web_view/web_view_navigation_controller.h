@@ -42,6 +42,9 @@ class WebViewNavigationController : public ChangeNotifier {
     return highlightedMatches_;
   }
   bool isDisposed() const { return disposed_; }
+  // Whether the page has loaded and its script object answers: the platform's web view says so.
+  bool isPageReady() const { return pageReady_; }
+  void setPageReady(bool ready);
 
   // A new query: the page is asked for its text, or the search is cleared when the query finds
   // nothing to look for (empty, white space only).
@@ -77,6 +80,7 @@ class WebViewNavigationController : public ChangeNotifier {
   std::optional<int> currentIndex_;
   bool requestingText_ = false;
   std::optional<std::vector<WebTextRange>> highlightedMatches_;
+  bool pageReady_ = false;
   bool disposed_ = false;
 };
 

@@ -8,7 +8,10 @@
 #include "app/models/preference_keys.h"
 #include "app/pages/home/home_page.h"
 #include "app/pages/placeholder/placeholder_page.h"
+#include "app/navigation/web_view/fake_web_page.h"
+#include "app/navigation/web_view/web_view_zoom_target.h"
 #include "app/services/web_view/web_view_cover.h"
+#include "app/widgets/web_navigation_popover/web_view_navigation_popover_body.h"
 #include "app/shell/shell_test_fixture.h"
 #include "app/widgets/about/about_app_dialog.h"
 #include "app/widgets/todo_drawer_destination/todo_drawer_destination.h"
@@ -159,6 +162,59 @@ TEST_F(AppShellViewTest, WebViewsAreCoveredWhileTheMenuIsOpen) {
   EXPECT_EQ(cover->activeCovers(), 1);
   press(GDK_KEY_Escape);
   EXPECT_EQ(*coverCalls, (std::vector<std::string>{"cover", "uncover", "cover", "uncover"}));
+}
+
+class PageNavigation : public ChangeNotifier {};
+
+TEST_F(AppShellViewTest, AWebPageThatReportsItsNavigationGetsItsButtonAndPopover) {
+  AppShellState& state = shell->state();
+  state.selectDestination(8);
+  for (int entry = 0; entry < 10 && !state.effectiveActiveWebViewDestinationIndex(); ++entry) {
+    state.handleResourcesSubDestinationChanged(entry);
+  }
+  const auto destination = state.effectiveActiveWebViewDestinationIndex();
+  ASSERT_TRUE(destination.has_value());
+  test::drain();
+  Gtk::Button& button = shell->titleBar().webViewNavigationButton();
+  EXPECT_FALSE(button.get_visible()) << "no web view here: nothing to navigate";
+
+  // A platform's web page reports itself.
+  auto page = std::make_shared<testing::FakePage>(u"A minor scale.");
+  auto navigation = std::make_shared<WebViewNavigationController>(page);
+  page->controller = navigation.get();
+  navigation->setPageReady(true);
+  PageNavigation pageNavigation;
+  WebViewDestinationNavigationState report;
+  report.destinationIndex = *destination;
+  report.generation = state.webViewPageGenerations()[*destination];
+  report.navigationController = navigation;
+  report.zoomTarget = std::make_shared<WebViewZoomTarget>(page, pageNavigation, false);
+  state.handleWebViewNavigationStateChanged(report);
+  test::drain();
+  ASSERT_TRUE(button.get_mapped());
+  EXPECT_EQ(shell->titleBar().webViewNavigationTooltip().message(), "Web View Navigation (Alt+N)");
+
+  test::click(button);
+  ASSERT_NE(test::findIn<WebViewNavigationPopoverBody>(*overlay), nullptr);
+  EXPECT_EQ(overlay->depth(), 1u);
+  press(GDK_KEY_f, kCtrl);  // answered by the open popover: no second one
+  EXPECT_EQ(overlay->depth(), 1u);
+  press(GDK_KEY_n, kAlt);  // the popover's own shortcut closes it
+  EXPECT_EQ(overlay->depth(), 0u);
+  // The search field's shortcut opens it from the page, with the field focused.
+  press(GDK_KEY_f, kCtrl);
+  ASSERT_EQ(overlay->depth(), 1u);
+  EXPECT_TRUE(test::runUntil([&] {
+    auto* open = test::findIn<WebViewNavigationPopoverBody>(*overlay);
+    return open != nullptr && open->searchTab().field().fieldHasFocus();
+  }));
+  press(GDK_KEY_Escape);
+  EXPECT_EQ(overlay->depth(), 0u);
+
+  // Leaving the page takes its button away.
+  state.selectDestination(0);
+  test::drain();
+  EXPECT_FALSE(button.get_visible());
 }
 
 // While the menu slides out its scrim still covers the window, but it takes no more clicks.
