@@ -248,4 +248,11 @@ Route* RouteOverlay::routeOf(const Gtk::Widget& widget) {
   return findScope<Route>(widget, kRouteKey);
 }
 
+bool RouteOverlay::closeRouteOf(const Gtk::Widget& widget) {
+  Route* route = routeOf(widget);
+  if (route == nullptr || route->isBase()) return false;
+  route->close();
+  return true;
+}
+
 }  // namespace vv

@@ -67,6 +67,9 @@ class RouteOverlay : public Gtk::Overlay {
   static RouteOverlay* maybeOf(const Gtk::Widget& widget);
   // The route containing `widget` (the base route for the page frame), or null outside any.
   static Route* routeOf(const Gtk::Widget& widget);
+  // Closes the route above the page that holds `widget` (a popover putting itself away); false
+  // when `widget` is in none.
+  static bool closeRouteOf(const Gtk::Widget& widget);
 
  protected:
   // While a route is open the keyboard focus travels only inside the top route.

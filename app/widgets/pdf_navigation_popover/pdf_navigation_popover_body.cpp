@@ -155,9 +155,7 @@ void PdfNavigationPopoverBody::showTab(PdfNavigationTabId tab) {
 }
 
 void PdfNavigationPopoverBody::close() {
-  if (Route* route = RouteOverlay::routeOf(*this); route != nullptr && !route->isBase()) {
-    route->close();
-  }
+  RouteOverlay::closeRouteOf(*this);
 }
 
 }  // namespace vv

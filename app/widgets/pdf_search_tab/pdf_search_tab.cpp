@@ -124,9 +124,7 @@ void LoadedPdfSearchTab::_clearSearch() {
 bool LoadedPdfSearchTab::_handleSearchFieldKeyEvent(const GdkEventKey& event) {
   if (event.keyval != GDK_KEY_Escape) return false;
   // Escape puts the popover away.
-  if (Route* route = RouteOverlay::routeOf(*this); route != nullptr && !route->isBase()) {
-    route->close();
-  }
+  RouteOverlay::closeRouteOf(*this);
   return true;
 }
 

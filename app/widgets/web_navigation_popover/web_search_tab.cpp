@@ -96,9 +96,7 @@ void WebSearchTab::_searchTextUpdated(const std::string& text) {
 bool WebSearchTab::_handleSearchFieldKeyEvent(const GdkEventKey& event) {
   if (event.keyval != GDK_KEY_Escape) return false;
   // Escape puts the popover away.
-  if (Route* route = RouteOverlay::routeOf(*this); route != nullptr && !route->isBase()) {
-    route->close();
-  }
+  RouteOverlay::closeRouteOf(*this);
   return true;
 }
 

@@ -146,9 +146,7 @@ WebViewNavigationPopoverBody::~WebViewNavigationPopoverBody() {
 }
 
 void WebViewNavigationPopoverBody::close() {
-  if (Route* route = RouteOverlay::routeOf(*this); route != nullptr && !route->isBase()) {
-    route->close();
-  }
+  RouteOverlay::closeRouteOf(*this);
 }
 
 }  // namespace vv

@@ -7,9 +7,7 @@
 #include <gtkmm/window.h>
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "app/controllers/pdf/pdf_viewer_controller_holders.h"
 #include "app/my_app.h"
@@ -17,6 +15,7 @@
 #include "app/navigation/resources_sub_destination.h"
 #include "app/pages/embedded_pdf/pdf_startup.h"
 #include "app/pages/resources_hub/resources_hub_page.h"
+#include "app/platform/test_files.h"
 #include "app/shell/app_shell.h"
 #include "app/widgets/download_status/status_view_fixture.h"
 #include "app/widgets/magnifying_glass/magnifying_glass_session.h"
@@ -29,13 +28,6 @@ namespace vv::test {
 namespace {
 
 [[maybe_unused]] IsolatedEnvironment& environment = isolatedEnvironment();
-
-std::string sampleBytes(const std::string& name) {
-  std::ifstream in(std::string(VV_SAMPLES_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class MagnifyingGlassShellTest : public StatusViewTest {
  protected:
@@ -58,7 +50,7 @@ class MagnifyingGlassShellTest : public StatusViewTest {
     for (const auto& [config, file] :
          {std::pair{PdfDocumentConfig::handbook(server_.baseUrl()), "the-orvalis-handbook.pdf"},
           std::pair{PdfDocumentConfig::userManual(server_.baseUrl()), "user-manual.pdf"}}) {
-      const std::string bytes = sampleBytes(file);
+      const std::string bytes = readFile(std::string(VV_SAMPLES_DIR) + "/" + file);
       ASSERT_GT(bytes.size(), 10000u) << file;
       const std::string base = server_.baseUrl();
       server_.getContent(config.manifestUrl.substr(base.size()), manifestJson(bytes));

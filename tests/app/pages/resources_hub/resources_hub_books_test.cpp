@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 
 #include "app/controllers/pdf/pdf_navigation_session_state.h"
 #include "app/controllers/pdf/pdf_viewer_controller_holders.h"
@@ -18,6 +16,7 @@
 #include "app/pages/embedded_pdf/embedded_pdf_view_page.h"
 #include "app/pages/embedded_pdf/pdf_startup.h"
 #include "app/pages/page_registry.h"
+#include "app/platform/test_files.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/download_status/pdf_download_status_icon.h"
@@ -26,13 +25,6 @@
 
 namespace vv::test {
 namespace {
-
-std::string handbookBytes() {
-  std::ifstream in(std::string(VV_SAMPLES_DIR) + "/the-orvalis-handbook.pdf", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class ResourcesHubBooksTest : public StatusViewTest {
  protected:
@@ -45,7 +37,7 @@ class ResourcesHubBooksTest : public StatusViewTest {
   void SetUp() override {
     StatusViewTest::SetUp();
     if (IsSkipped()) return;
-    book_ = handbookBytes();
+    book_ = readFile(std::string(VV_SAMPLES_DIR) + "/the-orvalis-handbook.pdf");
     ASSERT_GT(book_.size(), 100000u);
     // The manifest answers 503 while `hostFails_`; the book stops half-way until the gate opens
     // while `holdHalfWay_`.
