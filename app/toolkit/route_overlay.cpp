@@ -87,6 +87,7 @@ RouteOverlay::~RouteOverlay() {
   if (alive) publishScope<RouteOverlay>(*this, kOverlayKey, nullptr);
   for (auto& route : routes_) {
     route->open_ = false;
+    if (observer_.didRemove) observer_.didRemove(*route);  // gone with the overlay
     if (RouteLayer* layer = route->layer_) {
       layer->detach();
       if (alive) Gtk::Container::remove(*layer);

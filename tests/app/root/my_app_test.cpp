@@ -94,6 +94,11 @@ TEST_F(MyAppTest, EveryRouteOnTheRootCoversTheWebViewsWhileOpen) {
   EXPECT_EQ(covered.coveredRoutes(), before + 1);
   first->close();
   EXPECT_EQ(covered.coveredRoutes(), before);
+  // Routes still open when the root goes are released with it.
+  app.rootOverlay().push(*Gtk::make_managed<Gtk::Label>("left open"));
+  EXPECT_EQ(covered.coveredRoutes(), before + 1);
+  window_.reset();
+  EXPECT_EQ(covered.coveredRoutes(), before);
 }
 
 TEST_F(MyAppTest, ThemeFollowsTheDesktopInSystemModeAndTheSettingOtherwise) {
