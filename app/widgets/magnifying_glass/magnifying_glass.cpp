@@ -279,13 +279,14 @@ void MagnifyingGlass::paintFrame(const Cairo::RefPtr<Cairo::Context>& cr, Point 
   const bool dark = showsDarkTheme(*this);
   const Argb halo = styleColor(*this, "surface_container_high");
   const Argb frame = dark ? 0xE6FFFFFFu : 0xE6000000u;
-  // The rim, the arrow and their shadow are drawn once for a size, a direction and a scheme,
-  // into a picture beside the window's own: the blurred shadow is by far the dearest part of a
-  // frame, and a moving lens changes none of them.
+  // The rim, the arrow and their shadow are drawn once for a size, a direction, a scheme and a
+  // device scale, into a picture beside the window's own: the blurred shadow is by far the
+  // dearest part of a frame, and a moving lens changes none of them.
   const int reach = static_cast<int>(std::ceil(lensReach()));
-  const FramePicture wanted{{}, layout_.radius, layout_.arrowAngle(), halo, frame};
+  const FramePicture wanted{{}, layout_.radius, layout_.arrowAngle(), halo, frame,
+                            get_scale_factor()};
   if (!frame_.surface || frame_.radius != wanted.radius || frame_.angle != wanted.angle ||
-      frame_.halo != halo || frame_.frame != frame) {
+      frame_.halo != halo || frame_.frame != frame || frame_.scale != wanted.scale) {
     frame_ = wanted;
     const int size = 2 * reach + 1;
     if (auto window = get_window()) {

@@ -119,6 +119,7 @@ class MagnifyingGlass : public Gtk::Fixed {
     double angle = 0;
     Argb halo = 0;
     Argb frame = 0;
+    int scale = 1;
   };
   FramePicture frame_;
   std::optional<DragKind> dragKind_;
