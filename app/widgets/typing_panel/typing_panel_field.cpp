@@ -327,7 +327,7 @@ void TypingPanelField::slide(bool in) {
 bool TypingPanelField::onSlideTick(const Glib::RefPtr<Gdk::FrameClock>&) {
   const double t = std::min(
       1.0, static_cast<double>(g_get_monotonic_time() - slideStart_) / (kSlideMs * 1000.0));
-  const double eased = decelerate(t);
+  const double eased = cubicCurve(0.0, 0.0, 0.58, 1.0, t);  // ease-out
   slide_ = slideFrom_ + (slideTo_ - slideFrom_) * eased;
   placePanel();
   if (t < 1.0) return true;

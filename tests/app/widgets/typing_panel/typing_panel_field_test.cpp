@@ -146,6 +146,14 @@ TEST_F(TypingPanelKeyboardTest, ACoveredFieldGetsACopyAboveTheKeyboardThatShares
   ASSERT_NE(middlePanel, nullptr);
   EXPECT_TRUE(test::runUntil([&] { return middlePanel->copy()->has_focus(); }));
   EXPECT_TRUE(middlePanel->nextButton().get_sensitive());
+
+  // Tab in the copy is Tab in the field: on to the field below.
+  test::x::key(GDK_KEY_Tab);
+  EXPECT_TRUE(test::runUntil([&] {
+    return bottom_->has_focus() ||
+           (bottomField_->panel() != nullptr && bottomField_->panel()->copy()->has_focus());
+  }));
+  EXPECT_TRUE(panelGone(*middleField_));
 }
 
 TEST_F(TypingPanelKeyboardTest, AFieldAboveTheKeyboardGetsNoCopy) {
