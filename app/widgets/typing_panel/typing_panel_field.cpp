@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "app/toolkit/auto_dismiss_tooltip.h"
+#include "app/toolkit/cairo_paths.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/download_status/theme_color.h"
 #include "base/curves.h"
@@ -129,15 +130,12 @@ void TypingPanel::setArrowsShown(bool shown) {
 }
 
 bool TypingPanel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const double w = get_allocated_width(), h = get_allocated_height();
   const double inset = kBorderWidth / 2;
-  const double r = kCornerRadius;
   cr->begin_new_path();
-  cr->arc(inset + r, inset + r, r, M_PI, 1.5 * M_PI);
-  cr->arc(w - inset - r, inset + r, r, 1.5 * M_PI, 2 * M_PI);
-  cr->arc(w - inset - r, h - inset - r, r, 0, 0.5 * M_PI);
-  cr->arc(inset + r, h - inset - r, r, 0.5 * M_PI, M_PI);
-  cr->close_path();
+  roundedRectanglePath(cr,
+                       Rect{inset, inset, get_allocated_width() - 2 * inset,
+                            get_allocated_height() - 2 * inset},
+                       kCornerRadius);
   setSourceColor(cr, styleColor(*this, "surface_container_high"));
   cr->fill_preserve();
   setSourceColor(cr, showsDarkTheme(*this) ? 0x66FFFFFFu : 0x66000000u);
