@@ -12,8 +12,10 @@ constexpr char32_t kWebNavigationIcon = 0xEB91;
 constexpr char32_t kBackIcon = 0xE5C4;
 constexpr char32_t kForwardIcon = 0xE5C8;
 
-void makeIconButton(Gtk::Button& button, MaterialIcon& icon, const char* name) {
+// An icon button named for screen readers by what its tooltip says.
+void makeIconButton(Gtk::Button& button, MaterialIcon& icon, const char* name, const char* label) {
   button.set_name(name);
+  button.get_accessible()->set_name(label);
   button.get_style_context()->add_class(css::kIcon);
   button.set_relief(Gtk::RELIEF_NONE);
   button.set_valign(Gtk::ALIGN_CENTER);
@@ -38,12 +40,13 @@ ShellTitleBar::ShellTitleBar(const KeyboardShortcutsController* shortcuts,
   set_name("title-bar");
   get_style_context()->add_class(css::kTitleBar);
 
-  makeIconButton(menu_, menuIcon_, "main-menu-button");
-  makeIconButton(magnifier_, magnifierIcon_, "magnifying-glass-button");
-  makeIconButton(pdfNavigation_, pdfNavigationIcon_, "pdf-navigation-button");
-  makeIconButton(webNavigation_, webNavigationIcon_, "web-navigation-button");
-  makeIconButton(back_, backIcon_, "back-button");
-  makeIconButton(forward_, forwardIcon_, "forward-button");
+  makeIconButton(menu_, menuIcon_, "main-menu-button", "Main Menu");
+  makeIconButton(magnifier_, magnifierIcon_, "magnifying-glass-button", "Magnifying Glass");
+  makeIconButton(pdfNavigation_, pdfNavigationIcon_, "pdf-navigation-button", "PDF Navigation");
+  makeIconButton(webNavigation_, webNavigationIcon_, "web-navigation-button",
+                 "Web View Navigation");
+  makeIconButton(back_, backIcon_, "back-button", "Back");
+  makeIconButton(forward_, forwardIcon_, "forward-button", "Forward");
   backIcon_.setMirroredInRtl(true);
   forwardIcon_.setMirroredInRtl(true);
 

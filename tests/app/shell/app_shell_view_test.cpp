@@ -88,6 +88,18 @@ TEST_F(AppShellViewTest, TheFirstStartShowsHomeWithBackAndForwardDisabled) {
   EXPECT_FALSE(forwardEnabled());
   EXPECT_EQ(shell->titleBar().menuTooltip().message(), "Main Menu");
   EXPECT_EQ(shell->titleBar().backTooltip().message(), "Back (Ctrl+\u2190)");
+  // The icon buttons are named for screen readers as their tooltips say, without the shortcut.
+  ShellTitleBar& bar = shell->titleBar();
+  const std::pair<Gtk::Button*, const char*> named[] = {
+      {&bar.menuButton(), "Main Menu"},
+      {&bar.backButton(), "Back"},
+      {&bar.forwardButton(), "Forward"},
+      {&bar.magnifyingGlassButton(), "Magnifying Glass"},
+      {&bar.pdfNavigationButton(), "PDF Navigation"},
+      {&bar.webViewNavigationButton(), "Web View Navigation"}};
+  for (const auto& [button, name] : named) {
+    EXPECT_EQ(button->get_accessible()->get_name(), name);
+  }
 }
 
 TEST_F(AppShellViewTest, TheMainMenuListsThePagesWithDisabledToolsAndQuit) {
