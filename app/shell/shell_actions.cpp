@@ -110,9 +110,7 @@ AppActionHandlerMap _webViewActions(AppShellState& state, const ShellActionTarge
   // A web view that cannot zoom (every one on this platform) reports it and the steps do nothing.
   auto zoom = [target = std::weak_ptr<ZoomTarget>(web.zoomTarget)](bool up) {
     return [target, up] {
-      auto live = target.lock();
-      if (!live || !live->isReady()) return;
-      if (const auto step = steppedWebZoom(up, live->zoom())) live->setZoom(*step);
+      if (auto live = target.lock()) stepWebZoom(*live, up);
     };
   };
   actions[AppAction::webZoomIn] = zoom(true);

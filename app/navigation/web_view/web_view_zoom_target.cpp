@@ -23,6 +23,11 @@ std::optional<double> steppedWebZoom(bool up, double zoom) {
   return std::nullopt;
 }
 
+void stepWebZoom(ZoomTarget& target, bool up) {
+  if (!target.isReady()) return;
+  if (const auto step = steppedWebZoom(up, target.zoom())) target.setZoom(*step);
+}
+
 WebViewZoomTarget::WebViewZoomTarget(std::shared_ptr<WebViewController> webView,
                                      ChangeNotifier& navigation, bool supportsZoom,
                                      PlatformWebViewZoomController& zoomController)

@@ -25,6 +25,9 @@ const std::vector<double>& webZoomSteps();
 // none when there is no such step.
 std::optional<double> steppedWebZoom(bool up, double zoom);
 
+// One step of `target`'s zoom up or down; nothing where it cannot zoom or has no further step.
+void stepWebZoom(ZoomTarget& target, bool up);
+
 class WebViewZoomTarget : public ZoomTarget {
  public:
   // `navigation` tells of the page's navigation (a new page resets the web view's zoom);

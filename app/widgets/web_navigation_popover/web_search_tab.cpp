@@ -145,10 +145,9 @@ void WebSearchTab::_rebuild() {
   }
 }
 
-std::string WebSearchTab::_snippetMarkup(int index) const {
+std::string WebSearchTab::_snippetMarkup(int index, const SearchHighlightColors& colors) const {
   const WebTextRange& match = _controller.matches().at(index);
-  return searchSnippetSpan(searchSnippet(*_controller.pageText(), match.start, match.end),
-                           searchHighlightColorsOf(const_cast<WebSearchTab&>(*this)));
+  return searchSnippetSpan(searchSnippet(*_controller.pageText(), match.start, match.end), colors);
 }
 
 void WebSearchTab::_rebuildTiles() {
@@ -161,9 +160,10 @@ void WebSearchTab::_rebuildTiles() {
     _tiles.clear();
     _shownMatches = matches;
     _shownText = _controller.pageText();
+    const SearchHighlightColors colors = searchHighlightColorsOf(*this);
     for (int i = 0; i < static_cast<int>(matches.size()) && _shownText; ++i) {
       auto* tile = Gtk::make_managed<SearchResultTile>();
-      tile->setSpan(_snippetMarkup(i), _tileFont);
+      tile->setSpan(_snippetMarkup(i, colors), _tileFont);
       tile->setOnTap([this, i] { _controller.goToMatch(i); });
       _list.pack_start(*tile, Gtk::PACK_SHRINK);
       tile->show();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controllers/search/highlighted_markup.h"
 #include "app/navigation/web_view/web_view_navigation_controller.h"
 #include "app/shortcuts/focus_request.h"
 #include "app/widgets/linear_progress/linear_progress_strip.h"
@@ -52,7 +53,7 @@ class WebSearchTab : public Gtk::Box {
   void _rebuildTiles();
   void _scrollToMatch(int index);
   bool _scrollTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
-  std::string _snippetMarkup(int index) const;
+  std::string _snippetMarkup(int index, const SearchHighlightColors& colors) const;
 
   WebViewNavigationController& _controller;
   FocusRequest& _focusRequest;

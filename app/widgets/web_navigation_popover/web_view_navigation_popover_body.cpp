@@ -47,7 +47,8 @@ WebViewNavigationBottomBar::WebViewNavigationBottomBar(WebViewNavigationControll
   zoomGroup->set_margin_start(kGroupGap);
   auto zoomButton = [&](const char* icon, const char* label, AppAction action, bool up) {
     return Gtk::make_managed<NavigationPopoverActionButton>(
-        NavigationPopoverAction{icon, label, action}, shortcuts, [this, up] { zoom(up); },
+        NavigationPopoverAction{icon, label, action}, shortcuts,
+        [this, up] { stepWebZoom(zoomTarget_, up); },
         [this](Gtk::Widget& anchor) {
           if (zoomTarget_.isReady()) showZoomPopover(anchor, zoomTarget_);
         },
@@ -82,6 +83,7 @@ WebViewNavigationBottomBar::WebViewNavigationBottomBar(WebViewNavigationControll
         NavigationPopoverAction{page.icon, page.label, page.action}, shortcuts, page.run);
     pagingGroup->pack_start(*button, Gtk::PACK_SHRINK);
     paging_.push_back(button);
+    pagingActions_[page.action] = page.run;  // the same while the popover is open
   }
   row.pack_start(*pagingGroup, Gtk::PACK_SHRINK);
   row.show_all();
@@ -96,23 +98,16 @@ WebViewNavigationBottomBar::~WebViewNavigationBottomBar() {
   zoomConnection_.disconnect();
 }
 
-void WebViewNavigationBottomBar::zoom(bool up) {
-  if (!zoomTarget_.isReady()) return;
-  if (const auto step = steppedWebZoom(up, zoomTarget_.zoom())) zoomTarget_.setZoom(*step);
-}
-
 void WebViewNavigationBottomBar::refresh() {
   // The zoom buttons have a handler only where the web view can zoom (on no web view here).
   const bool canZoom = zoomTarget_.isReady();
   zoomIn_->setEnabled(canZoom && steppedWebZoom(true, zoomTarget_.zoom()).has_value());
   zoomOut_->setEnabled(canZoom && steppedWebZoom(false, zoomTarget_.zoom()).has_value());
-  AppActionHandlerMap actions;
-  if (zoomIn_->enabled()) actions[AppAction::webZoomIn] = [this] { zoom(true); };
-  if (zoomOut_->enabled()) actions[AppAction::webZoomOut] = [this] { zoom(false); };
-  actions[AppAction::webFirstPage] = [this] { controller_.scrollToEdge(false); };
-  actions[AppAction::webPreviousPage] = [this] { controller_.scrollPage(false); };
-  actions[AppAction::webNextPage] = [this] { controller_.scrollPage(true); };
-  actions[AppAction::webLastPage] = [this] { controller_.scrollToEdge(true); };
+  AppActionHandlerMap actions = pagingActions_;
+  if (zoomIn_->enabled()) actions[AppAction::webZoomIn] = [this] { stepWebZoom(zoomTarget_, true); };
+  if (zoomOut_->enabled()) {
+    actions[AppAction::webZoomOut] = [this] { stepWebZoom(zoomTarget_, false); };
+  }
   setActions(std::move(actions));
 }
 

@@ -33,7 +33,6 @@ class WebViewNavigationBottomBar : public NavigationPopoverBottomBar {
 
  private:
   void refresh();
-  void zoom(bool up);
 
   WebViewNavigationController& controller_;
   ZoomTarget& zoomTarget_;
@@ -41,6 +40,7 @@ class WebViewNavigationBottomBar : public NavigationPopoverBottomBar {
   NavigationPopoverActionButton* zoomIn_ = nullptr;
   NavigationPopoverActionButton* zoomOut_ = nullptr;
   std::vector<NavigationPopoverActionButton*> paging_;
+  AppActionHandlerMap pagingActions_;
   sigc::connection controllerConnection_;
   sigc::connection zoomConnection_;
 };

@@ -176,8 +176,6 @@ TEST_F(AppShellViewTest, WebViewsAreCoveredWhileTheMenuIsOpen) {
   EXPECT_EQ(*coverCalls, (std::vector<std::string>{"cover", "uncover", "cover", "uncover"}));
 }
 
-class PageNavigation : public ChangeNotifier {};
-
 TEST_F(AppShellViewTest, AWebPageThatReportsItsNavigationGetsItsButtonAndPopover) {
   AppShellState& state = shell->state();
   state.selectDestination(8);
@@ -195,7 +193,7 @@ TEST_F(AppShellViewTest, AWebPageThatReportsItsNavigationGetsItsButtonAndPopover
   auto navigation = std::make_shared<WebViewNavigationController>(page);
   page->controller = navigation.get();
   navigation->setPageReady(true);
-  PageNavigation pageNavigation;
+  testing::FakePageNavigation pageNavigation;
   WebViewDestinationNavigationState report;
   report.destinationIndex = *destination;
   report.generation = state.webViewPageGenerations()[*destination];

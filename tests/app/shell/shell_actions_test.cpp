@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/controllers/pdf/pdf_navigation_session_state.h"
+#include "app/navigation/web_view/fake_web_page.h"
 #include "app/navigation/web_view/web_view_navigation_controller.h"
 #include "app/navigation/web_view/web_view_zoom_target.h"
 #include "app/controllers/pdf/shared_pdf_viewer_controller_holder.h"
@@ -185,8 +186,6 @@ class ApplyingZoomChannel : public WebViewNativeChannel {
   }
 };
 
-class PageNavigation : public ChangeNotifier {};
-
 TEST_F(ShellActionsTest, WebActionsExistOnlyWhileTheWebPageOnScreenReportsItsNavigation) {
   state->selectDestination(8);
   for (int entry = 0; entry < 10 && !state->effectiveActiveWebViewDestinationIndex(); ++entry) {
@@ -197,7 +196,7 @@ TEST_F(ShellActionsTest, WebActionsExistOnlyWhileTheWebPageOnScreenReportsItsNav
   EXPECT_EQ(shellActions(*state, targets).count(AppAction::webMagnifyingGlass), 0u);
 
   auto webView = std::make_shared<RecordingWebView>();
-  PageNavigation pageNavigation;
+  testing::FakePageNavigation pageNavigation;
   PlatformWebViewZoomController zoomer{std::make_unique<ApplyingZoomChannel>()};
   targets.openWebViewNavigation = [this] { log.push_back("web navigation"); };
   WebViewDestinationNavigationState report;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/navigation/web_view/web_view_navigation_controller.h"
+#include "base/change_notifier.h"
 
 namespace vv::testing {
 
@@ -66,6 +67,12 @@ class FakePage : public WebViewController {
  private:
   std::u16string text_;
   int generation_ = 7;
+};
+
+// The page's navigation as its web view tells of it: a new page loaded.
+class FakePageNavigation : public ChangeNotifier {
+ public:
+  void changed() { notifyListeners(); }
 };
 
 }  // namespace vv::testing

@@ -195,14 +195,9 @@ class ZoomChannel : public WebViewNativeChannel {
   bool answers_;
 };
 
-class Navigation : public ChangeNotifier {
- public:
-  void changed() { notifyListeners(); }
-};
-
 TEST(WebViewZoomTarget, AppliesClampedZoomsThroughThePlatformAndTakesWhatItApplied) {
   auto page = std::make_shared<FakePage>(u"");
-  Navigation navigation;
+  testing::FakePageNavigation navigation;
   auto* channel = new ZoomChannel(true);
   PlatformWebViewZoomController platform{std::unique_ptr<WebViewNativeChannel>(channel)};
   WebViewZoomTarget target(page, navigation, true, platform);
@@ -228,7 +223,7 @@ TEST(WebViewZoomTarget, AppliesClampedZoomsThroughThePlatformAndTakesWhatItAppli
 
 TEST(WebViewZoomTarget, WithoutAnAnswerTheZoomStaysAndNavigationForgetsAStaleRequest) {
   auto page = std::make_shared<FakePage>(u"");
-  Navigation navigation;
+  testing::FakePageNavigation navigation;
   auto* silent = new ZoomChannel(false);
   PlatformWebViewZoomController silentPlatform{std::unique_ptr<WebViewNativeChannel>(silent)};
   WebViewZoomTarget target(page, navigation, true, silentPlatform);

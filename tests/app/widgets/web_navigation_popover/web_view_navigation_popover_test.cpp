@@ -26,8 +26,6 @@ namespace {
 
 using testing::FakePage;
 
-class PageNavigation : public ChangeNotifier {};
-
 class WebViewNavigationPopoverTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,7 +71,7 @@ class WebViewNavigationPopoverTest : public ::testing::Test {
   std::shared_ptr<FakePage> page_ = std::make_shared<FakePage>(
       u"The Minor key. A mélodic minor scale; the MINOR third.");
   WebViewNavigationController controller_{page_};
-  PageNavigation navigation_;
+  testing::FakePageNavigation navigation_;
   WebViewZoomTarget zoom_{page_, navigation_, false};  // as every web view here: no zoom
   std::unique_ptr<Gtk::Window> window_;
   RouteOverlay* overlay_ = nullptr;
