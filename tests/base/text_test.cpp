@@ -1,4 +1,5 @@
-// UTF-8 prefixes that never cut a character, and the tables enumerations keep their names in.
+// UTF-8 prefixes that never cut a character, the spans a screen reader reads by, and the tables
+// enumerations keep their names in.
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,42 @@
 #include <string>
 
 #include "base/enum_table.h"
+#include "base/text_spans.h"
 #include "base/utf8.h"
 
 namespace vv {
 namespace {
+
+TEST(TextSpansTest, TheUnitAroundAnOffsetCountsCharactersNotBytes) {
+  struct Case {
+    std::string text;
+    size_t offset;
+    TextUnit unit;
+    TextSpan expected;
+  };
+  const std::string notes = "C\xE2\x99\xAF minor\nD\xE2\x99\xAD  major";  // "C♯ minor\nD♭  major"
+  const Case cases[] = {
+      {notes, 1, TextUnit::character, {1, 2}},
+      {notes, 0, TextUnit::word, {0, 3}},   // "C♯ "
+      {notes, 2, TextUnit::word, {0, 3}},   // on the space after it
+      {notes, 5, TextUnit::word, {3, 9}},   // "minor\n"
+      {notes, 11, TextUnit::word, {9, 13}},  // "D♭  " with both spaces
+      {notes, 15, TextUnit::word, {13, 18}},
+      {notes, 4, TextUnit::line, {0, 9}},    // the break belongs to the first line
+      {notes, 8, TextUnit::line, {0, 9}},
+      {notes, 9, TextUnit::line, {9, 18}},
+      {notes, 99, TextUnit::line, {9, 18}},  // past the end: the last line
+      {"  lead", 0, TextUnit::word, {0, 2}},  // spaces before the first word stand alone
+      {"", 0, TextUnit::word, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(textSpanAt(c.text, c.offset, c.unit), c.expected)
+        << c.text << " @" << c.offset << " unit " << static_cast<int>(c.unit);
+  }
+  EXPECT_EQ(utf8Slice(notes, 0, 3), "C\xE2\x99\xAF ");
+  EXPECT_EQ(utf8Slice(notes, 13, 99), "major");
+  EXPECT_EQ(utf8Slice(notes, 5, 2), "");
+}
 
 TEST(Utf8Test, TheLongestWellFormedPrefixStopsBeforeACutOrMalformedCharacter) {
   struct Case {
