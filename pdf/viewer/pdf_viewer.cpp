@@ -399,18 +399,33 @@ void PdfViewer::resourcesArrived() {
     }
   }
   canvas_.queue_draw();
+  resourcesArrived_.emit();
 }
+
+namespace {
+
+std::string utf8Of(const std::u16string& text) {
+  gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
+                                static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
+  std::string result = utf8 ? utf8 : "";
+  g_free(utf8);
+  return result;
+}
+
+}  // namespace
 
 std::string PdfViewer::selectedText() const {
   if (selection_.isEmpty()) return {};
   const auto* text = resources_.loadedText(selection_.page);
   if (!text) return {};
-  const std::u16string slice = pdfTextSlice(*text, selection_.start(), selection_.end());
-  gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(slice.data()),
-                                static_cast<glong>(slice.size()), nullptr, nullptr, nullptr);
-  std::string result = utf8 ? utf8 : "";
-  g_free(utf8);
-  return result;
+  return utf8Of(pdfTextSlice(*text, selection_.start(), selection_.end()));
+}
+
+std::optional<std::string> PdfViewer::readingText(int page) {
+  if (!ready_) return std::nullopt;
+  const auto* text = resources_.text(page);
+  if (!text) return std::nullopt;
+  return utf8Of(pdfTextSlice(*text, 0, static_cast<int>(text->text.size())));
 }
 
 void PdfViewer::copySelection() {

@@ -85,6 +85,10 @@ class PdfViewer : public Gtk::Overlay, private ViewerInputHost {
   std::string selectedText() const;
   // Whether a page's text (from 0) has arrived; hovering a page loads it.
   bool hasPageText(int page) const { return resources_.loadedText(page) != nullptr; }
+  // A page's text (from 0) in UTF-8 as it reads, words hyphenated across lines joined; none while
+  // it loads (the load starts now, and signalPageResourcesArrived tells when it came).
+  std::optional<std::string> readingText(int page);
+  sigc::signal<void()>& signalPageResourcesArrived() { return resourcesArrived_; }
   // The pointer's cursor name over the view ("pointer", "text", "grabbing"), empty for the
   // default.
   const std::string& cursorName() const { return cursor_; }
@@ -175,6 +179,7 @@ class PdfViewer : public Gtk::Overlay, private ViewerInputHost {
   std::vector<Promise<Unit>> frameWaiters_;
   sigc::signal<void(const Frame&)> frameDrawn_;
   sigc::signal<void()> changed_;
+  sigc::signal<void()> resourcesArrived_;
 };
 
 }  // namespace vv

@@ -2,7 +2,9 @@
 
 namespace vv {
 
-PdfViewerCanvas::PdfViewerCanvas(Handlers handlers) : handlers_(std::move(handlers)) {
+// A type of its own, so that the host can give the canvas an accessible that reads the pages.
+PdfViewerCanvas::PdfViewerCanvas(Handlers handlers)
+    : Glib::ObjectBase("VvPdfViewerCanvas"), handlers_(std::move(handlers)) {
   set_can_focus(true);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |
              Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK | Gdk::KEY_PRESS_MASK |

@@ -9,6 +9,7 @@
 #include "app/pages/embedded_pdf/pdf_banners.h"
 #include "app/pages/embedded_pdf/pdf_file_paths.h"
 #include "app/pages/embedded_pdf/pdf_link_following.h"
+#include "app/pages/embedded_pdf/pdf_page_reading.h"
 #include "app/platform/stack_trace.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/gtk/theme_css_provider.h"
@@ -55,6 +56,7 @@ EmbeddedPdfViewerPart::EmbeddedPdfViewerPart(const EmbeddedPdfViewPageContext& c
 
   auto* controller = dynamic_cast<GtkPdfViewerController*>(&holder_.controller());
   viewer_ = std::make_unique<PdfViewer>(filePath_, currentParams(), controller);
+  letScreenReadersReadPages(*viewer_, config_.title);
   add(*viewer_);
   viewer_->show();
 

@@ -7,6 +7,7 @@
 #include "app/pages/home/home_page_layout.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/css/css_classes.h"
+#include "app/toolkit/drawn_accessible.h"
 #include "app/theme/scheme/color_scheme.h"
 
 namespace vv {
@@ -69,6 +70,12 @@ double heightOf(const Glib::RefPtr<Pango::Layout>& layout) {
   return height;
 }
 
+double widthOf(const Glib::RefPtr<Pango::Layout>& layout) {
+  int width = 0, height = 0;
+  layout->get_pixel_size(width, height);
+  return width;
+}
+
 void drawCentred(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
                  double centreX, double top, const Gdk::RGBA& color) {
   int width = 0, height = 0;
@@ -101,8 +108,11 @@ void drawImage(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Gdk::
 
 }  // namespace
 
-HomePage::HomePage(std::function<Future<PackageInfo>()> loadPackageInfo) {
+HomePage::HomePage(std::function<Future<PackageInfo>()> loadPackageInfo)
+    : Glib::ObjectBase("VvHomePage") {
   set_name("home-page");
+  installDrawnAccessible(*this);
+  tellScreenReaders({});
   get_style_context()->add_class(css::kPage);
   const int iconPixels = static_cast<int>(HomePageLayout::kIconSize) * kImageResolution;
   const int imagePixels = static_cast<int>(HomePageLayout::kImageHeight * kImageResolution);
@@ -116,6 +126,7 @@ HomePage::HomePage(std::function<Future<PackageInfo>()> loadPackageInfo) {
   loadPackageInfo().then([this, alive](const PackageInfo& info) {
     if (alive.expired()) return;
     version_ = versionTextFor(info);
+    tellScreenReaders({});
     queue_draw();
   });
 }
@@ -181,7 +192,36 @@ bool HomePage::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   drawLabel(layout.firstLabel, brenmoor_, "Brenmoor", &tint);
   drawLabel(layout.secondLabel, quillon_, "Quillon", nullptr);
   cr->restore();
+
+  // Where each thing was drawn, in the page's own coordinates.
+  auto place = [&](double x, double y, double w, double h) {
+    return Rect{layout.origin.x + x * layout.scale, layout.origin.y + y * layout.scale,
+                w * layout.scale, h * layout.scale};
+  };
+  auto centredText = [&](const Glib::RefPtr<Pango::Layout>& text, double middle, double top) {
+    return place(middle - widthOf(text) / 2, top, widthOf(text), heightOf(text));
+  };
+  auto markImage = [&](const Rect& box) {
+    auto text = textLayout(*this, "Brenmoor", 16, Pango::WEIGHT_MEDIUM, 0.5);
+    const double total =
+        HomePageLayout::kImageHeight + HomePageLayout::kImageTextGap + heightOf(text);
+    return place(box.x, box.y + (box.height - total) / 2, box.width, HomePageLayout::kImageHeight);
+  };
+  tellScreenReaders({centredText(title, centre, layout.titleTop),
+                     centredText(version, centre, layout.versionTop), markImage(layout.firstLabel),
+                     markImage(layout.secondLabel)});
   return true;
+}
+
+void HomePage::tellScreenReaders(const std::array<Rect, 4>& places) {
+  DrawnAccessibleFace face;
+  face.role = ATK_ROLE_PANEL;
+  face.name = "Home";
+  face.parts = {{ATK_ROLE_HEADING, kTitle, kTitle, places[0]},
+                {ATK_ROLE_LABEL, versionText(), versionText(), places[1]},
+                {ATK_ROLE_IMAGE, "Brenmoor", "", places[2]},
+                {ATK_ROLE_IMAGE, "Quillon", "", places[3]}};
+  setDrawnAccessibleFace(*this, std::move(face));
 }
 
 }  // namespace vv

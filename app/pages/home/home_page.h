@@ -2,17 +2,20 @@
 // The home page: the application icon, "Velvarine", the version ("Ver. " + version + "+" +
 // build, "Ver. ..." until the package information has been read) and the Brenmoor and Quillon
 // marks with their names, centred and scaled down to fit (home_page_layout.h). The page draws
-// itself; its colours come from the current theme. UI thread only.
+// itself; its colours come from the current theme. Screen readers find the title, the version
+// and the two marks as its parts. UI thread only.
 
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/drawingarea.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "app/platform/package_info.h"
 #include "base/future.h"
+#include "base/geometry.h"
 #include "base/scheduler.h"
 
 namespace vv {
@@ -41,6 +44,9 @@ class HomePage : public Gtk::DrawingArea {
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
 
  private:
+  // The title, version and marks where they were drawn last (empty before the first frame).
+  void tellScreenReaders(const std::array<Rect, 4>& places);
+
   std::optional<std::string> version_;
   Glib::RefPtr<Gdk::Pixbuf> icon_;
   Glib::RefPtr<Gdk::Pixbuf> brenmoor_;

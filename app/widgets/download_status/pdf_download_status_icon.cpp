@@ -5,10 +5,16 @@
 #include <cmath>
 
 #include "app/services/pdf_download/pdf_download_service.h"
+#include "app/toolkit/drawn_accessible.h"
 #include "app/widgets/download_status/stadium_outline.h"
 #include "app/widgets/download_status/theme_color.h"
 
 namespace vv {
+
+PdfDownloadDecorationArea::PdfDownloadDecorationArea()
+    : Glib::ObjectBase("VvPdfDownloadDecorationArea") {
+  installDrawnAccessible(*this);
+}
 
 PdfDownloadStatusIcon::PdfDownloadStatusIcon(Gtk::Widget& icon, PdfDownloadService* service)
     : icon_(icon) {
@@ -30,6 +36,7 @@ PdfDownloadStatusIcon::PdfDownloadStatusIcon(Gtk::Widget& icon, PdfDownloadServi
     snapshot_ = service->snapshot();
   }
   updateAnimation();
+  tellScreenReaders();
 }
 
 PdfDownloadStatusIcon::~PdfDownloadStatusIcon() {
@@ -41,7 +48,33 @@ void PdfDownloadStatusIcon::setSnapshot(const PdfDownloadSnapshot& snapshot) {
   if (snapshot == snapshot_) return;
   snapshot_ = snapshot;
   updateAnimation();
+  tellScreenReaders();
   decorationArea_.queue_draw();
+}
+
+void PdfDownloadStatusIcon::tellScreenReaders() {
+  DrawnAccessibleFace face;
+  face.role = ATK_ROLE_IMAGE;
+  switch (decoration()) {
+    case PdfDownloadStatusDecoration::plain:
+      face.name = snapshot_.hasCachedPdf ? "Downloaded" : "Not downloaded";
+      break;
+    case PdfDownloadStatusDecoration::progress: {
+      face.role = ATK_ROLE_PROGRESS_BAR;
+      face.name = snapshot_.isDownloading ? "Downloading" : "Checking for updates";
+      if (const auto progress = snapshot_.downloadProgress()) {
+        const double percent = std::round(*progress * 100);
+        face.value = DrawnAccessibleValue{percent, 0, 100,
+                                          std::to_string(static_cast<int>(percent)) + " %"};
+      }
+      break;
+    }
+    case PdfDownloadStatusDecoration::errorBadge:
+      face.name = "Download failed";
+      face.description = snapshot_.errorMessage.value_or("");
+      break;
+  }
+  setDrawnAccessibleFace(decorationArea_, std::move(face));
 }
 
 bool PdfDownloadStatusIcon::isActive() const {

@@ -6,7 +6,8 @@
 // plain icon otherwise, and always once a verified copy exists.
 //
 // The running-round animation is driven by the frame clock only while it is needed; it is
-// re-evaluated on every new snapshot. UI thread only.
+// re-evaluated on every new snapshot. Screen readers find the state on the decoration: a progress
+// bar with its value while a download runs, "Download failed" after a failure. UI thread only.
 
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/overlay.h>
@@ -23,6 +24,12 @@ namespace vv {
 class PdfDownloadService;
 
 enum class PdfDownloadStatusDecoration { plain, progress, errorBadge };
+
+// The drawing area over the icon, a type of its own so that it can tell screen readers the state.
+class PdfDownloadDecorationArea : public Gtk::DrawingArea {
+ public:
+  PdfDownloadDecorationArea();
+};
 
 class PdfDownloadStatusIcon : public Gtk::Overlay {
  public:
@@ -56,7 +63,9 @@ class PdfDownloadStatusIcon : public Gtk::Overlay {
   bool draw(const Cairo::RefPtr<Cairo::Context>& cr);
 
   Gtk::Widget& icon_;
-  Gtk::DrawingArea decorationArea_;
+  void tellScreenReaders();
+
+  PdfDownloadDecorationArea decorationArea_;
   PdfDownloadSnapshot snapshot_;
   double phase_ = 0;
   std::optional<int64_t> animationOrigin_;  // frame time (µs) of phase 0

@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 
 #include "app/services/pdf_download/pdf_download_service.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/theme/css/css_classes.h"
 #include "app/widgets/download_status/pdf_download_status_texts.h"
 #include "app/widgets/icon/material_icon.h"
@@ -13,6 +14,7 @@ PdfDownloadStatusPage::PdfDownloadStatusPage(PdfDocumentConfig config, PdfDownlo
     : config_(std::move(config)), service_(service) {
   get_style_context()->add_class(css::kPage);
   set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+  nameScrollArea(*this, config_.title);
   column_.set_margin_start(24);
   column_.set_margin_end(24);
   column_.set_margin_top(24);

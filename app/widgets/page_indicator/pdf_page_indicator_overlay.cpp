@@ -3,13 +3,17 @@
 #include <cmath>
 
 #include "app/toolkit/cairo_paths.h"
+#include "app/toolkit/drawn_accessible.h"
 #include "app/widgets/page_indicator/page_indicator_geometry.h"
 
 namespace vv {
 
 PdfPageIndicatorOverlay::PdfPageIndicatorOverlay(PdfViewerController& controller,
                                                  PageSettledNotifier& pageSettled)
-    : _controller(&controller), pageSettled_(&pageSettled) {
+    : Glib::ObjectBase("VvPdfPageIndicatorOverlay"),
+      _controller(&controller),
+      pageSettled_(&pageSettled) {
+  installDrawnAccessible(*this);
   // Drawn into its parent's window: a window of its own would catch the pointer.
   set_has_window(false);
   set_can_focus(false);
@@ -41,7 +45,14 @@ void PdfPageIndicatorOverlay::_handleControllerChanged() {
   auto text = pdfPageIndicatorText(*_controller);
   if (text == text_) return;
   text_ = std::move(text);
+  tellScreenReaders();
   queue_draw();
+}
+
+void PdfPageIndicatorOverlay::tellScreenReaders() {
+  DrawnAccessibleFace face;
+  if (text_) face.parts.push_back({ATK_ROLE_LABEL, *text_, *text_, labelRect().value_or(Rect{})});
+  setDrawnAccessibleFace(*this, std::move(face));
 }
 
 Glib::RefPtr<Pango::Layout> PdfPageIndicatorOverlay::textLayout() {
@@ -66,6 +77,8 @@ bool PdfPageIndicatorOverlay::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const auto label = labelRect();
   if (!label) return true;
   const Rect box = *label;
+  if (drawnAccessibleFace(*this).parts.empty() || drawnAccessibleFace(*this).parts[0].bounds != box)
+    tellScreenReaders();
   auto layout = textLayout();
   cr->set_source_rgba(0, 0, 0, PageIndicatorStyle::kBackgroundOpacity);
   roundedRectanglePath(cr, box, PageIndicatorStyle::kCornerRadius);

@@ -5,7 +5,8 @@
 //
 // It has no window of its own, so it takes no input: put it in the page's Gtk::Overlay as an
 // overlay child that fills the page, with set_overlay_pass_through, and every click, wheel turn
-// and drag over the label reaches the viewer beneath. UI thread only.
+// and drag over the label reaches the viewer beneath. Screen readers read the label as its part.
+// UI thread only.
 
 #include <gtkmm/widget.h>
 #include <pangomm/layout.h>
@@ -36,6 +37,7 @@ class PdfPageIndicatorOverlay : public Gtk::Widget {
  private:
   void _handleControllerChanged();
   void listen();
+  void tellScreenReaders();
   Glib::RefPtr<Pango::Layout> textLayout();
 
   PdfViewerController* _controller;
