@@ -209,6 +209,8 @@ static void vv_engine_view_class_init(VvEngineViewClass* klass) {
   GTK_WIDGET_CLASS(klass)->hierarchy_changed = vv_engine_view_hierarchy_changed;
   GTK_WIDGET_CLASS(klass)->focus = vv_engine_view_focus;
   GTK_CONTAINER_CLASS(klass)->add = vv_engine_view_add;
+  // It hosts a whole application's widgets and takes the keyboard where none of them has it.
+  gtk_widget_class_set_accessible_role(GTK_WIDGET_CLASS(klass), ATK_ROLE_EMBEDDED);
 
   firstFrameSignal = g_signal_new("first-frame", VV_TYPE_ENGINE_VIEW, G_SIGNAL_RUN_LAST, 0, nullptr,
                                   nullptr, nullptr, G_TYPE_NONE, 0);

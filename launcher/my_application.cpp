@@ -66,6 +66,8 @@ static void my_application_activate(GApplication* application) {
   vv_engine_view_set_background_color(view, &background_color);
   gtk_widget_show(GTK_WIDGET(view));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  // The view holds the keyboard until a control takes it: screen readers announce the program.
+  atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(view)), kWindowTitle);
 
   g_signal_connect_swapped(view, "first-frame", G_CALLBACK(first_frame_cb), self);
   gtk_widget_realize(GTK_WIDGET(view));

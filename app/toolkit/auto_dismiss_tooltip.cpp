@@ -28,6 +28,7 @@ AutoDismissTooltip::AutoDismissTooltip(Gtk::Widget& child, std::string message, 
   bubble_.get_style_context()->add_class(css::kTooltipBubble);
   bubble_.set_name("tooltip");
   label_.set_text(message_);
+  tellScreenReaders();
   label_.set_max_width_chars(48);
   label_.set_line_wrap(true);
   bubble_.add(label_);
@@ -65,6 +66,20 @@ AutoDismissTooltip::~AutoDismissTooltip() {
 void AutoDismissTooltip::setMessage(std::string message) {
   message_ = std::move(message);
   label_.set_text(message_);
+  tellScreenReaders();
+}
+
+// As with the toolkit's tooltips: the message describes the widget, and names it when nothing
+// else does (an icon button).
+void AutoDismissTooltip::tellScreenReaders() {
+  auto accessible = child_.get_accessible();
+  if (!accessible) return;
+  accessible->set_description(message_);
+  const std::string name = accessible->get_name();
+  if (name.empty() || name == namedAs_) {
+    accessible->set_name(message_);
+    namedAs_ = message_;
+  }
 }
 
 void AutoDismissTooltip::dismissAll() {

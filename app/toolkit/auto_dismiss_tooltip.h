@@ -50,9 +50,11 @@ class AutoDismissTooltip : public sigc::trackable {
   void showBubble();
   void hideBubble();
   void cancelTimers();
+  void tellScreenReaders();
 
   Gtk::Widget& child_;
   std::string message_;
+  std::string namedAs_;  // the name the message gave the widget, if it did
   TooltipTheme theme_;
   Scheduler& scheduler_;
   TimerHandle waitTimer_;

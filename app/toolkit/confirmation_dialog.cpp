@@ -32,6 +32,9 @@ Future<bool> showConfirmationDialog(Gtk::Widget& anchor, const ConfirmationDialo
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   body->get_style_context()->add_class(css::kDialog);
   body->set_size_request(360, -1);
+  // A question that waits for an answer: an alert to screen readers, named by its title.
+  body->get_accessible()->set_role(Atk::ROLE_ALERT);
+  body->get_accessible()->set_name(texts.title);
   body->pack_start(*dialogLabel(texts.title, TextRole::headlineSmall), false, false);
   auto* text = dialogLabel(texts.text, TextRole::bodyMedium);
   text->get_style_context()->add_class(css::kVariantText);

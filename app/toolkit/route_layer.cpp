@@ -20,8 +20,11 @@ RouteLayer::RouteLayer(Route& route, Gtk::Widget& content, const RouteOptions& o
   add(barrier_);
   add_overlay(content);
   signal_get_child_position().connect(sigc::mem_fun(*this, &RouteLayer::onGetChildPosition), false);
-  // With nothing focusable inside, the layer itself holds the focus so that keys reach it.
+  // With nothing focusable inside, the layer itself holds the focus so that keys reach it; screen
+  // readers then announce it as the dialog it holds, by the content's name.
   set_can_focus(true);
+  get_accessible()->set_role(Atk::ROLE_DIALOG);
+  get_accessible()->set_name(content.get_accessible()->get_name());
   barrier_.show();
   content.show();
 }
