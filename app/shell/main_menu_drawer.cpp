@@ -3,6 +3,7 @@
 #include <gtkmm/separator.h>
 
 #include "app/navigation/app_destination.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/theme/css/css_classes.h"
 #include "app/widgets/todo_drawer_destination/todo_drawer_destination.h"
 
@@ -39,6 +40,7 @@ MainMenuDrawer::MainMenuDrawer()
   pack_start(header_, Gtk::PACK_SHRINK);
 
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  nameScrollArea(scroller_, "Main Menu");
   // Room for the focus ring of the first and last entries, which the scroller would cut.
   list_.set_margin_top(4);
   list_.set_margin_bottom(4);

@@ -1,5 +1,6 @@
 #include "app/pages/placeholder/placeholder_page.h"
 
+#include "app/toolkit/accessible_traits.h"
 #include "app/theme/css/css_classes.h"
 
 namespace vv {
@@ -7,6 +8,7 @@ namespace vv {
 PlaceholderPage::PlaceholderPage(std::string title, IconGlyph icon)
     : column_(Gtk::ORIENTATION_VERTICAL), icon_(icon.codePoint, 96), title_(title) {
   set_name("placeholder-page");
+  nameScrollArea(*this, title);
   get_style_context()->add_class(css::kPage);
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
 

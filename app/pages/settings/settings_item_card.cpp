@@ -1,6 +1,8 @@
 #include "app/pages/settings/settings_item_card.h"
 
+#include <gtkmm/combobox.h>
 #include <gtkmm/stylecontext.h>
+#include <gtkmm/switch.h>
 
 #include <cmath>
 
@@ -36,6 +38,12 @@ SettingsItemCard::SettingsItemCard(const SettingsItem& item, Gtk::Widget& contro
 
   control_.set_valign(Gtk::ALIGN_CENTER);
   pack_end(control_, false, false);
+  // Screen readers name a switch or a drop-down after the setting, not after its current value;
+  // a button keeps its own words.
+  auto accessible = control_.get_accessible();
+  if (dynamic_cast<Gtk::Switch*>(&control_) || dynamic_cast<Gtk::ComboBox*>(&control_))
+    accessible->set_name(std::string(item.label));
+  accessible->set_description(std::string(item.description));
 }
 
 void SettingsItemCard::setQuery(const std::string& query) {

@@ -4,6 +4,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "app/navigation/app_destination.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/pages/active_root_destination_scope.h"
 #include "app/services/log/app_log_service.h"
 #include "app/theme/css/css_classes.h"
@@ -29,6 +30,7 @@ SettingsPage::SettingsPage(SettingsPageDependencies dependencies)
   get_style_context()->add_class(css::kPage);
 
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  nameScrollArea(scroller_, "Settings");
   scroller_.set_vexpand(true);
   list_.set_margin_top(kPadding);
   list_.set_margin_bottom(kPadding);

@@ -25,6 +25,7 @@ SupportCopyRow::SupportCopyRow(
   button_.get_style_context()->add_class(css::kIcon);
   button_.set_valign(Gtk::ALIGN_START);
   button_.signal_clicked().connect([this, copy, text] { copy(name_, text); });
+  button_.get_accessible()->set_name("Copy " + name_);
   pack_start(button_, false, false);
   tooltip_ = std::make_unique<AutoDismissTooltip>(button_, "Copy " + name_);
   show_all_children();

@@ -7,6 +7,7 @@
 
 #include "app/pages/support/support_copy_row.h"
 #include "app/theme/css/css_classes.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/icon/material_icon.h"
 
@@ -46,8 +47,11 @@ struct DialogParts {
   Gtk::Box* actions;
 };
 
-DialogParts dialogParts(const std::string& title, int width, const std::string& name) {
+DialogParts dialogParts(const std::string& title, int width, const std::string& name,
+                        Atk::Role role = Atk::ROLE_DIALOG) {
   auto* surface = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
+  surface->get_accessible()->set_role(role);
+  surface->get_accessible()->set_name(title);
   surface->get_style_context()->add_class(css::kDialog);
   surface->set_size_request(width, -1);
   surface->set_name(name);
@@ -84,7 +88,7 @@ std::string attachmentFileName(const std::string& path) {
 
 std::shared_ptr<Route> showIncludeLogsConfirmation(RouteOverlay& overlay,
                                                    std::function<void(bool)> onAnswer) {
-  auto parts = dialogParts("Attach log files?", 400, "support-include-logs");
+  auto parts = dialogParts("Attach log files?", 400, "support-include-logs", Atk::ROLE_ALERT);
   parts.body->pack_start(*paragraph("Log files may include technical details about your session. "
                                     "Do you want to include them?"),
                          false, false);
@@ -147,6 +151,7 @@ std::shared_ptr<Route> showFallbackPanel(RouteOverlay& overlay, const std::strin
   auto parts = dialogParts("Unable to open email composer", 480, "support-fallback");
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  nameScrollArea(*scroller, "Unable to open email composer");
   scroller->set_propagate_natural_height(true);
   scroller->set_max_content_height(420);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);

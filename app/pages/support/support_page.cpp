@@ -8,6 +8,7 @@
 #include "app/services/log/app_log_service.h"
 #include "app/services/support_email/support_email_text.h"
 #include "app/theme/css/css_classes.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/toolkit/route_overlay.h"
 #include "base/error_text.h"
 
@@ -32,12 +33,25 @@ SupportPage::SupportPage(SupportEmailService& service, bool isActive,
                          std::function<bool()> onExitFocus)
     : service_(service), isActive_(isActive), onExitFocus_(std::move(onExitFocus)) {
   get_style_context()->add_class(css::kPage);
+  nameScrollArea(*this, "Contact Support");
   set_policy(Gtk::POLICY_AUTOMATIC,
              Gtk::POLICY_AUTOMATIC);  // a narrow window scrolls the form sideways
   buildForm();
   connectTabOrder();
   updateSendState();
   show_all_children();
+}
+
+SupportTypeButton::SupportTypeButton() : Glib::ObjectBase("VvSupportTypeButton") {
+  installAccessibleTraits(*this);
+  setAccessibleRole(*this, ATK_ROLE_TOGGLE_BUTTON);
+  setChosen(false);
+}
+
+void SupportTypeButton::setChosen(bool chosen) {
+  setAccessibleState(*this, ATK_STATE_CHECKABLE, true);
+  setAccessibleState(*this, ATK_STATE_CHECKED, chosen);
+  setAccessibleState(*this, ATK_STATE_PRESSED, chosen);
 }
 
 SupportPage::~SupportPage() {
@@ -58,6 +72,8 @@ Gtk::Widget& SupportPage::formRow(const char* text, Gtk::Widget& field, bool top
     label->set_valign(Gtk::ALIGN_CENTER);
   }
   row->pack_start(*label, false, false);
+  // Screen readers find the field labelled by its row's label.
+  label->set_mnemonic_widget(field);
   row->pack_start(field, true, true);
   return *row;
 }
@@ -101,6 +117,7 @@ void SupportPage::buildForm() {
   card_.pack_start(formRow("Support Type:", typeRow_), false, false);
 
   includeLogs_.set_active(true);
+  includeLogs_.get_accessible()->set_name("Include Log Files");
   includeLogs_.set_halign(Gtk::ALIGN_START);
   includeLogs_.set_valign(Gtk::ALIGN_CENTER);
   card_.pack_start(formRow("Include Log Files:", includeLogs_), false, false);
@@ -126,6 +143,7 @@ void SupportPage::buildForm() {
   });
   addSupportPageStyle(descriptionScroller_, "support-description");
   descriptionScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  nameScrollArea(descriptionScroller_, "Description");
   descriptionScroller_.add(description_);
   // Six to twelve lines of text.
   {
@@ -211,6 +229,7 @@ void SupportPage::scheduleSummaryFocusIfActive() {
 void SupportPage::selectType(SupportRequestType type) {
   requestType_ = type;
   for (SupportRequestType t : kTypes) {
+    typeButtons_[static_cast<int>(t)].setChosen(t == type);
     auto style = typeButton(t).get_style_context();
     if (t == type) {
       style->add_class(css::kSelected);

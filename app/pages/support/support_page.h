@@ -31,6 +31,14 @@
 
 namespace vv {
 
+// One of the joined support type buttons: a toggle button to screen readers, checked while its
+// type is the chosen one.
+class SupportTypeButton : public Gtk::Button {
+ public:
+  SupportTypeButton();
+  void setChosen(bool chosen);
+};
+
 class SupportPage : public Gtk::ScrolledWindow {
  public:
   static constexpr int kMaxWidth = 960;
@@ -88,7 +96,7 @@ class SupportPage : public Gtk::ScrolledWindow {
   Gtk::Box card_{Gtk::ORIENTATION_VERTICAL, 16};
   Gtk::Label sendTo_;
   Gtk::Box typeRow_{Gtk::ORIENTATION_HORIZONTAL, 0};
-  std::array<Gtk::Button, 3> typeButtons_;
+  std::array<SupportTypeButton, 3> typeButtons_;
   Gtk::Switch includeLogs_;
   Gtk::Entry summary_;
   std::unique_ptr<TypingPanelField> summaryPanel_;

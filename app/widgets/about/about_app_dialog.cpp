@@ -8,6 +8,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include "app/constants/app_assets.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/controllers/search/gtk/highlighted_text.h"
 #include "app/controllers/search/list_text_filter.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
@@ -152,6 +153,7 @@ AboutLibrariesTab::AboutLibrariesTab(std::function<Future<std::vector<LicenseEnt
   searchField_->set_margin_bottom(8);
   listPage_.pack_start(*searchField_, false, false);
   listScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  nameScrollArea(listScroller_, "Libraries");
   listScroller_.set_vexpand(true);
   list_.set_focus_vadjustment(listScroller_.get_vadjustment());
   listScroller_.add(list_);
@@ -172,6 +174,7 @@ AboutLibrariesTab::AboutLibrariesTab(std::function<Future<std::vector<LicenseEnt
   bar->pack_start(packageTitle_, true, true);
   packagePage_.pack_start(*bar, false, false);
   packageScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  nameScrollArea(packageScroller_, "Licenses");
   packageScroller_.set_vexpand(true);
   packagePage_.pack_start(packageScroller_, true, true);
   add(packagePage_, "package");
@@ -381,6 +384,7 @@ AboutAppDialog::AboutAppDialog(AboutAppDialogContext context, std::function<void
         }
         auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
         scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+        nameScrollArea(*scroller, "License");
         auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
         column->set_margin_start(24);
         column->set_margin_end(24);

@@ -1,12 +1,14 @@
 #include "app/widgets/drawer_destination/navigation_drawer_destination.h"
 
 #include "app/theme/css/css_classes.h"
+#include "app/toolkit/accessible_traits.h"
 
 namespace vv {
 
 NavigationDrawerDestination::NavigationDrawerDestination(IconGlyph icon, IconGlyph selectedIcon,
                                                          std::string label, bool enabled)
-    : iconGlyph_(icon),
+    : Glib::ObjectBase("VvNavigationDrawerDestination"),
+      iconGlyph_(icon),
       selectedIcon_(selectedIcon),
       row_(Gtk::ORIENTATION_HORIZONTAL, 12),
       icon_(icon.codePoint, 24),
@@ -22,10 +24,15 @@ NavigationDrawerDestination::NavigationDrawerDestination(IconGlyph icon, IconGly
   row_.show_all();
   showIcon(iconGlyph_);
   set_sensitive(enabled);
+  // The current destination is the selected one, for screen readers as on screen.
+  installAccessibleTraits(*this);
+  setAccessibleState(*this, ATK_STATE_SELECTABLE, true);
+  setAccessibleState(*this, ATK_STATE_SELECTED, false);
 }
 
 void NavigationDrawerDestination::setSelected(bool selected) {
   selected_ = selected;
+  setAccessibleState(*this, ATK_STATE_SELECTED, selected);
   if (selected) {
     get_style_context()->add_class(css::kSelected);
   } else {

@@ -7,6 +7,7 @@
 #include <gtkmm/window.h>
 
 #include "app/controllers/search/gtk/highlighted_text.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/shortcuts/gtk/gdk_key_ids.h"
 #include "app/theme/css/css_classes.h"
@@ -59,13 +60,6 @@ MaterialIcon* icon(char32_t codePoint, int size, const char* colourClass = nullp
   return glyph;
 }
 
-void reportExpanded(Gtk::Widget& widget, bool expanded) {
-  AtkObject* accessible = gtk_widget_get_accessible(widget.gobj());
-  if (accessible == nullptr) return;
-  atk_object_notify_state_change(accessible, ATK_STATE_EXPANDABLE, TRUE);
-  atk_object_notify_state_change(accessible, ATK_STATE_EXPANDED, expanded);
-}
-
 }  // namespace
 
 // ---- Section header ----------------------------------------------------------------------------
@@ -103,7 +97,7 @@ ShortcutsSectionHeader::ShortcutsSectionHeader(KeyboardShortcutsDialog& dialog,
   pack_start(toggle_, true, true);
   toggle_.signal_clicked().connect([this] { onExpansionChanged_(!expanded_); });
   toggle_.get_accessible()->set_name(std::string(section.title()));
-  reportExpanded(toggle_, expanded_);
+  toggle_.setExpanded(expanded_);
   dialog.setFocusKey(toggle_, "header:" + std::to_string(section_));
 
   const ShortcutsSectionWarnings warnings =
@@ -279,6 +273,7 @@ KeyboardShortcutsDialog::KeyboardShortcutsDialog(KeyboardShortcutsController& co
   pack_start(divider_, false, false);
 
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  nameScrollArea(scroller_, "Keyboard Shortcuts");
   scroller_.set_vexpand(true);
   scroller_.set_propagate_natural_height(false);
   listBox_.set_focus_vadjustment(scroller_.get_vadjustment());

@@ -23,6 +23,7 @@
 #include "app/controllers/search/highlighted_markup.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/shortcuts/key_repeat_tracker.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/toolkit/auto_dismiss_tooltip.h"
 #include "app/widgets/icon/material_icon.h"
 #include "app/widgets/keyboard_shortcuts/keyboard_shortcuts_model.h"
@@ -55,7 +56,7 @@ class ShortcutsSectionHeader : public Gtk::Box {
   AppActionSection section_;
   bool expanded_;
   std::function<void(bool)> onExpansionChanged_;
-  Gtk::Button toggle_;
+  ExpanderButton toggle_;
   Gtk::Box content_;
   MaterialIcon chevron_;
   Gtk::Label title_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/theme/css/css_classes.h"
+#include "app/toolkit/accessible_traits.h"
 
 namespace vv {
 namespace {
@@ -13,6 +14,17 @@ namespace {
 constexpr const char* kTabBarClass = "popover-tab-bar";
 constexpr const char* kTabClass = "popover-tab";
 constexpr const char* kBottomBarClass = "popover-bottom-bar";
+
+// A tab of the bar: a page tab to screen readers, selected while its page shows.
+class NavigationPopoverTabButton : public Gtk::Button {
+ public:
+  NavigationPopoverTabButton() : Glib::ObjectBase("VvNavigationPopoverTabButton") {
+    installAccessibleTraits(*this);
+    setAccessibleRole(*this, ATK_ROLE_PAGE_TAB);
+    setAccessibleState(*this, ATK_STATE_SELECTABLE, true);
+    setAccessibleState(*this, ATK_STATE_SELECTED, false);
+  }
+};
 
 }  // namespace
 
@@ -138,7 +150,7 @@ NavigationPopoverScaffold::NavigationPopoverScaffold(std::vector<NavigationPopov
 
   const auto padding = navigationPopoverTabPadding(VisualDensity::compact);
   for (size_t i = 0; i < tabs.size(); ++i) {
-    auto* button = Gtk::make_managed<Gtk::Button>();
+    auto* button = Gtk::make_managed<NavigationPopoverTabButton>();
     button->get_style_context()->add_class(kTabClass);
     button->set_relief(Gtk::RELIEF_NONE);
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
@@ -187,6 +199,7 @@ void NavigationPopoverScaffold::select(int index, bool animate) {
   selected_ = index;
   for (int i = 0; i < tabCount(); ++i) {
     auto style = tabButtons_[i]->get_style_context();
+    setAccessibleState(*tabButtons_[i], ATK_STATE_SELECTED, i == index);
     if (i == index) {
       style->add_class(css::kSelected);
       tabButtons_[i]->set_state_flags(Gtk::STATE_FLAG_CHECKED, false);

@@ -7,6 +7,7 @@
 
 #include "app/theme/css/css_classes.h"
 #include "app/theme/text_theme.h"
+#include "app/toolkit/accessible_traits.h"
 
 namespace vv {
 namespace {
@@ -31,7 +32,8 @@ bool isActivationKey(guint keyval) {
 }
 
 RailEntry::RailEntry(std::string label, TooltipTheme tooltipTheme, Scheduler& scheduler)
-    : tooltipTheme_(tooltipTheme),
+    : Glib::ObjectBase("VvRailEntry"),
+      tooltipTheme_(tooltipTheme),
       scheduler_(scheduler),
       row_(Gtk::ORIENTATION_HORIZONTAL),
       column_(Gtk::ORIENTATION_VERTICAL),
@@ -57,6 +59,18 @@ RailEntry::RailEntry(std::string label, TooltipTheme tooltipTheme, Scheduler& sc
   row_.pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
   add(row_);
   row_.show_all();
+  // A button to screen readers, named by its label also while the label is hidden (collapsed).
+  installAccessibleTraits(*this);
+  setAccessibleRole(*this, ATK_ROLE_PUSH_BUTTON);
+  setAccessibleState(*this, ATK_STATE_SELECTABLE, true);
+  setAccessibleState(*this, ATK_STATE_SELECTED, false);
+  setAccessiblePress(*this, [this] { activated_.emit(false); });
+  get_accessible()->set_name(label_.get_text());
+}
+
+void RailEntry::setLabel(const std::string& text) {
+  label_.set_text(text);
+  get_accessible()->set_name(text);
 }
 
 RailEntry::~RailEntry() = default;
@@ -75,6 +89,7 @@ void RailEntry::setIcon(Gtk::Widget* icon, std::string key) {
 void RailEntry::setSelected(bool selected) {
   if (selected == selected_) return;
   selected_ = selected;
+  setAccessibleState(*this, ATK_STATE_SELECTED, selected);
   auto style = get_style_context();
   if (selected) {
     style->add_class(css::kSelected);

@@ -1,8 +1,8 @@
 #pragma once
 // One slot of the overflow rail (a destination or "More"): the icon centred in a 56 x 32
 // indicator inside the collapsed-width column, and the label beside it while extended. Focusable;
-// a click or Enter/Space activates it. Collapsed, it carries an auto-dismissing tooltip.
-// UI thread only.
+// a click or Enter/Space activates it. Collapsed, it carries an auto-dismissing tooltip. Screen
+// readers find a button named by the label, selected while it is the current one. UI thread only.
 
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
@@ -26,7 +26,7 @@ class RailEntry : public Gtk::EventBox {
   // `icon`: a new managed widget shown from now on (null keeps the current one); `key` names it.
   void setIcon(Gtk::Widget* icon, std::string key = {});
   const std::string& iconKey() const { return iconKey_; }
-  void setLabel(const std::string& text) { label_.set_text(text); }
+  void setLabel(const std::string& text);
   void setSelected(bool selected);
   bool isSelected() const { return selected_; }
   // Sizes, label visibility and the tooltip (collapsed only).

@@ -332,6 +332,9 @@ std::shared_ptr<Route> showPdfNavigationPopover(Gtk::Widget& anchor, Gtk::Widget
   auto* bubble =
       Gtk::make_managed<PdfNavigationPopoverBubble>(anchor, body, background, borderColor,
                                                     direction);
+  // Screen readers call the popover after the button that opened it.
+  bubble->get_accessible()->set_role(Atk::ROLE_DIALOG);
+  bubble->get_accessible()->set_name(anchor.get_accessible()->get_name());
   RouteOptions options;
   options.barrier = RouteBarrier::transparent;
   options.name = "pdf-navigation-popover";

@@ -5,6 +5,7 @@
 #include "app/navigation/pdf_zoom_preserving_navigation.h"
 #include "app/platform/stack_trace.h"
 #include "app/services/log/app_log_service.h"
+#include "app/toolkit/accessible_traits.h"
 #include "base/error_text.h"
 
 namespace vv {
@@ -36,6 +37,7 @@ PdfOutlineTab::PdfOutlineTab(PdfOutlineNotifier& outline, PdfViewerControllerHol
   message_.set_no_show_all(true);
   pack_start(message_, Gtk::PACK_EXPAND_WIDGET);
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  nameScrollArea(scroller_, "Table of Content");
   scroller_.set_no_show_all(true);
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
   connection_ = outline_.addListener([this] { rebuild(); });
@@ -127,6 +129,7 @@ PdfOutlineBranch::PdfOutlineBranch(PdfOutlineTab& tab, const PdfOutlineNode& nod
     chevron_.setMirroredInRtl(true);
     toggle_.add(chevron_);
     toggle_.signal_clicked().connect([this] { toggle(); });
+    toggle_.get_accessible()->set_name("Expand " + node_.title);
     // Over the row's slot: past the indent and the row's 8-pixel padding.
     toggle_.set_halign(Gtk::ALIGN_START);
     toggle_.set_margin_start(8 + std::max(0, kIndentPerLevel * (level_ - 1)));
@@ -160,6 +163,8 @@ void PdfOutlineBranch::setExpanded(bool expanded) {
   expanded_ = expanded;
   if (expanded_) buildChildren();
   chevron_.setIcon(expanded_ ? "expand_more" : "chevron_right");
+  toggle_.setExpanded(expanded_);
+  toggle_.get_accessible()->set_name((expanded_ ? "Collapse " : "Expand ") + node_.title);
   revealer_.set_reveal_child(expanded_);
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/toolkit/accessible_traits.h"
 #include "app/controllers/pdf/pdf_viewer_controller_holding.h"
 #include "app/widgets/icon/material_icon.h"
 
@@ -94,7 +95,7 @@ class PdfOutlineBranch : public Gtk::Box {
   Gtk::Box rowContent_;
   Gtk::Box indent_;
   Gtk::Box slot_;
-  Gtk::Button toggle_;
+  ExpanderButton toggle_;
   MaterialIcon chevron_;
   Gtk::Label title_;
   Gtk::Revealer revealer_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/toolkit/accessible_traits.h"
 #include "base/curves.h"
 
 namespace vv {
@@ -55,6 +56,7 @@ bool SearchPageHeader::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 SearchResultListView::SearchResultListView(const SearchResultList& entries, Callbacks callbacks)
     : entries_(entries), callbacks_(std::move(callbacks)) {
   set_name("search-result-list");
+  nameScrollArea(*this, "Search Results");
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   add(layout_);
   layout_.show();

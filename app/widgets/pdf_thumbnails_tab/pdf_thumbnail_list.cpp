@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/toolkit/accessible_traits.h"
 #include "app/widgets/pdf_thumbnails_tab/thumbnail_page_groups.h"
 
 namespace vv {
@@ -125,6 +126,7 @@ PdfThumbnailList::PdfThumbnailList(std::shared_ptr<PdfDocument> document,
       horizontal_(distribution == PdfPageDistribution::horizontalSingle),
       groups_(thumbnailPageGroups(document ? document->pageCount() : 0, distribution)) {
   set_name("pdf-thumbnail-list");
+  nameScrollArea(*this, "Thumbnails");
   set_policy(horizontal_ ? Gtk::POLICY_AUTOMATIC : Gtk::POLICY_NEVER,
              horizontal_ ? Gtk::POLICY_NEVER : Gtk::POLICY_AUTOMATIC);
   add(layout_);

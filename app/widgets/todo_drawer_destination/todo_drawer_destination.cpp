@@ -25,6 +25,10 @@ ToDoNavigationDrawerDestination::ToDoNavigationDrawerDestination(IconGlyph icon,
   banner_.signal_draw().connect(sigc::mem_fun(*this, &ToDoNavigationDrawerDestination::drawBanner));
   destination_.show();
   banner_.show();
+  // The banner says on screen why the entry takes no clicks; screen readers hear it too.
+  std::string why(kBannerText);
+  why += ": not available yet";
+  destination_.get_accessible()->set_description(why);
 }
 
 bool ToDoNavigationDrawerDestination::drawBanner(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "app/toolkit/accessible_traits.h"
 #include "app/controllers/update_notice/update_notice_controller.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/download_status/theme_color.h"
@@ -33,8 +34,16 @@ std::string hex(Argb color) {
 
 UpdateAvailableInsert::UpdateAvailableInsert(UpdateNoticeController& controller,
                                              std::shared_ptr<UrlLauncher> launcher)
-    : controller_(controller), launcher_(std::move(launcher)) {
+    : Glib::ObjectBase("VvUpdateAvailableInsert"),
+      controller_(controller),
+      launcher_(std::move(launcher)) {
   set_name("update-available-insert");
+  // A button to screen readers, pressed as a click presses it.
+  installAccessibleTraits(*this);
+  setAccessibleRole(*this, ATK_ROLE_PUSH_BUTTON);
+  setAccessiblePress(*this, [this] {
+    if (shown_) showUpdateAvailableDialog(*this, controller_, launcher_);
+  });
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_START);
