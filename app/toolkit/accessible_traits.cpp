@@ -4,7 +4,10 @@
 #include <gtkmm/scrollbar.h>
 
 #include <map>
+#include <optional>
 #include <string>
+
+#include "app/toolkit/widget_attachment.h"
 
 namespace vv {
 namespace {
@@ -12,25 +15,11 @@ namespace {
 struct Traits {
   std::map<AtkStateType, bool> states;  // true: added, false: taken away
   std::function<void()> press;
+  std::optional<std::string> valueText;
 };
 
-GQuark traitsQuark() {
-  static const GQuark quark = g_quark_from_static_string("vv-accessible-traits");
-  return quark;
-}
-
-Traits* findTraits(GtkWidget* widget) {
-  return widget == nullptr ? nullptr
-                           : static_cast<Traits*>(g_object_get_qdata(G_OBJECT(widget), traitsQuark()));
-}
-
-Traits& traitsOf(GtkWidget* widget) {
-  if (Traits* traits = findTraits(widget)) return *traits;
-  auto* traits = new Traits;
-  g_object_set_qdata_full(G_OBJECT(widget), traitsQuark(), traits,
-                          [](gpointer data) { delete static_cast<Traits*>(data); });
-  return *traits;
-}
+Traits* findTraits(GtkWidget* widget) { return findWidgetAttachment<Traits>(widget); }
+Traits& traitsOf(GtkWidget* widget) { return widgetAttachment<Traits>(widget); }
 
 Traits* traitsOfAccessible(gpointer accessible) {
   return GTK_IS_ACCESSIBLE(accessible) ? findTraits(gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)))
@@ -82,6 +71,39 @@ void actionInit(gpointer iface, gpointer) {
   action->get_localized_name = actionLocalizedName;
 }
 
+// The toolkit's own value reading, kept by the type it belongs to.
+std::map<GType, void (*)(AtkValue*, gdouble*, gchar**)>& toolkitValueReaders() {
+  static std::map<GType, void (*)(AtkValue*, gdouble*, gchar**)> readers;
+  return readers;
+}
+
+void valueAndText(AtkValue* object, gdouble* value, gchar** text) {
+  GType type = G_OBJECT_TYPE(object);
+  auto& readers = toolkitValueReaders();
+  while (type != 0 && readers.find(type) == readers.end()) type = g_type_parent(type);
+  // The toolkit's reader writes both (it takes no null for the text).
+  gdouble ownValue = 0;
+  gchar* ownText = nullptr;
+  if (type != 0 && readers[type] != nullptr) readers[type](object, &ownValue, &ownText);
+  const Traits* traits = traitsOfAccessible(object);
+  if (traits != nullptr && traits->valueText) {
+    g_free(ownText);
+    ownText = g_strdup(traits->valueText->c_str());
+  }
+  if (value != nullptr) *value = ownValue;
+  if (text != nullptr)
+    *text = ownText;
+  else
+    g_free(ownText);
+}
+
+void valueInit(gpointer iface, gpointer typeData) {
+  auto* value = static_cast<AtkValueIface*>(iface);
+  // The table arrives filled with the toolkit's functions: keep its reading to extend it.
+  toolkitValueReaders()[GPOINTER_TO_SIZE(typeData)] = value->get_value_and_text;
+  value->get_value_and_text = valueAndText;
+}
+
 void classInit(gpointer klass, gpointer) { ATK_OBJECT_CLASS(klass)->ref_state_set = refStateSet; }
 
 // The toolkit's accessible type for widgets of `widgetType`: that of its nearest ancestor the
@@ -114,6 +136,10 @@ GType traitsTypeOver(GType parent) {
     const GInterfaceInfo action{actionInit, nullptr, nullptr};
     g_type_add_interface_static(type, ATK_TYPE_ACTION, &action);
   }
+  if (g_type_is_a(parent, ATK_TYPE_VALUE)) {
+    const GInterfaceInfo value{valueInit, nullptr, GSIZE_TO_POINTER(type)};
+    g_type_add_interface_static(type, ATK_TYPE_VALUE, &value);
+  }
   made.emplace(parent, type);
   return type;
 }
@@ -144,6 +170,30 @@ void setAccessibleRole(Gtk::Widget& widget, AtkRole role) {
   atk_object_set_role(gtk_widget_get_accessible(widget.gobj()), role);
 }
 
+void setAccessibleValueText(Gtk::Widget& widget, std::string text) {
+  Traits& traits = traitsOf(widget.gobj());
+  if (traits.valueText == text) return;
+  traits.valueText = std::move(text);
+  AtkObject* accessible = gtk_widget_get_accessible(widget.gobj());
+  if (!ATK_IS_VALUE(accessible)) return;
+  gdouble current = 0;
+  gchar* reading = nullptr;
+  atk_value_get_value_and_text(ATK_VALUE(accessible), &current, &reading);
+  g_free(reading);
+  g_signal_emit_by_name(accessible, "value-changed", current, traits.valueText->c_str());
+}
+
+std::string accessibleValueText(Gtk::Widget& widget) {
+  AtkObject* accessible = gtk_widget_get_accessible(widget.gobj());
+  if (!ATK_IS_VALUE(accessible)) return {};
+  gdouble current = 0;
+  gchar* text = nullptr;
+  atk_value_get_value_and_text(ATK_VALUE(accessible), &current, &text);
+  std::string result = text != nullptr ? text : "";
+  g_free(text);
+  return result;
+}
+
 void setAccessiblePress(Gtk::Widget& widget, std::function<void()> press) {
   traitsOf(widget.gobj()).press = std::move(press);
 }
@@ -156,6 +206,18 @@ ExpanderButton::ExpanderButton() : Glib::ObjectBase("VvExpanderButton") {
 
 void ExpanderButton::setExpanded(bool expanded) {
   setAccessibleState(*this, ATK_STATE_EXPANDED, expanded);
+}
+
+SegmentButton::SegmentButton() : Glib::ObjectBase("VvSegmentButton") {
+  installAccessibleTraits(*this);
+  setAccessibleRole(*this, ATK_ROLE_TOGGLE_BUTTON);
+  setAccessibleState(*this, ATK_STATE_CHECKABLE, true);
+  setChosen(false);
+}
+
+void SegmentButton::setChosen(bool chosen) {
+  setAccessibleState(*this, ATK_STATE_CHECKED, chosen);
+  setAccessibleState(*this, ATK_STATE_PRESSED, chosen);
 }
 
 void nameScrollArea(Gtk::ScrolledWindow& area, const std::string& name) {

@@ -32,6 +32,12 @@ void installAccessibleTraits(Gtk::Widget& widget);
 void setAccessibleState(Gtk::Widget& widget, AtkStateType state, bool on);
 // The role, for a widget whose toolkit role says too little. Any widget.
 void setAccessibleRole(Gtk::Widget& widget, AtkRole role);
+// How the widget's value reads ("150%"), for a widget whose toolkit accessible has a value (a
+// scale); screen readers hear of a change.
+void setAccessibleValueText(Gtk::Widget& widget, std::string text);
+// The value's text as screen readers read it (the toolkit's when none is set), for tests.
+std::string accessibleValueText(Gtk::Widget& widget);
+
 // The action "press" for a widget without one of its own.
 void setAccessiblePress(Gtk::Widget& widget, std::function<void()> press);
 
@@ -41,6 +47,14 @@ class ExpanderButton : public Gtk::Button {
  public:
   ExpanderButton();
   void setExpanded(bool expanded);
+};
+
+// One of a row of joined buttons of which one is chosen (the page layouts, the support types): a
+// toggle button to screen readers, checked while chosen.
+class SegmentButton : public Gtk::Button {
+ public:
+  SegmentButton();
+  void setChosen(bool chosen);
 };
 
 // Names a scrolled area and its scroll bars after what scrolls in it ("Settings"): the area takes

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/toolkit/widget_attachment.h"
 #include "base/text_spans.h"
 #include "base/utf8.h"
 
@@ -19,23 +20,8 @@ struct DrawnState {
   AtkObject* accessible = nullptr;  // the widget's drawn accessible once made; not owned
 };
 
-GQuark stateQuark() {
-  static const GQuark quark = g_quark_from_static_string("vv-drawn-accessible");
-  return quark;
-}
-
-DrawnState* findState(GtkWidget* widget) {
-  return widget == nullptr ? nullptr
-                           : static_cast<DrawnState*>(g_object_get_qdata(G_OBJECT(widget), stateQuark()));
-}
-
-DrawnState& stateOf(GtkWidget* widget) {
-  if (DrawnState* state = findState(widget)) return *state;
-  auto* state = new DrawnState;
-  g_object_set_qdata_full(G_OBJECT(widget), stateQuark(), state,
-                          [](gpointer data) { delete static_cast<DrawnState*>(data); });
-  return *state;
-}
+DrawnState* findState(GtkWidget* widget) { return findWidgetAttachment<DrawnState>(widget); }
+DrawnState& stateOf(GtkWidget* widget) { return widgetAttachment<DrawnState>(widget); }
 
 }  // namespace
 }  // namespace vv
