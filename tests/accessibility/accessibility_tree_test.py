@@ -17,9 +17,10 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi
 
-from atspi_session import (ProgramSession, children, control_defects, describe, press, states_of,
-                           text_of, value_of, wait_until, walk)
+from atspi_session import (ProgramSession, centre_of, children, control_defects, describe, press,
+                           states_of, text_of, value_of, wait_until, walk)
 
 failures = []
 
@@ -120,9 +121,39 @@ def handbook(session):
               "PDF Navigation: tabs are %r" % names)
         selected = [t.name for t in tabs if has_state(t, pyatspi.STATE_SELECTED)]
         check(len(selected) == 1, "PDF Navigation: selected tabs %r" % selected)
+    layouts = [n for n in walk(session.window()) if n.getRole() == pyatspi.ROLE_TOGGLE_BUTTON and
+               n.name.endswith("Page Distribution")]
+    check(len(layouts) == 3 and
+          sum(has_state(n, pyatspi.STATE_CHECKED) for n in layouts) == 1,
+          "PDF Navigation: the page layouts are not three toggles with one checked: %r" %
+          [describe(n) for n in layouts])
     audit(session, "PDF Navigation")
+
+    # The zoom popover opens from a zoom button with the right button.
+    zoom_in = session.find_named(pyatspi.ROLE_PUSH_BUTTON, "Zoom In")
+    if check(zoom_in is not None, "PDF Navigation: no Zoom In button"):
+        session.input.click(*centre_of(zoom_in), button=3)
+        slider = session.find(role_is(pyatspi.ROLE_SLIDER), timeout=10)
+        if check(slider is not None, "Zoom: the popover has no slider"):
+            reading = Atspi.Value.get_text(slider)
+            check(re.fullmatch(r"\d+%", reading or ""),
+                  "Zoom: the slider's value reads %r, not a percentage" % reading)
+        audit(session, "Zoom")
+        session.input.key("Escape")
+        time.sleep(0.5)
     session.input.key("Escape")
     time.sleep(0.5)
+
+    session.input.key("l", ("Alt_L",))
+    time.sleep(1)
+    audit(session, "Magnifying Glass")
+    session.input.key("Escape")
+    time.sleep(0.5)
+
+    # The manual, whose download hangs: its status page instead of the reader.
+    session.input.key("u", ("Alt_L", "Shift_L"))
+    time.sleep(2)
+    audit(session, "User's Manual (downloading)")
 
 
 def settings(session):
@@ -240,6 +271,8 @@ def main():
             except Exception as error:  # a step that broke off still lets the others run
                 failures.append("%s: %s: %s" % (step.__name__, type(error).__name__, error))
     finally:
+        if failures:
+            print("What the program printed last:\n" + session.program_output())
         session.close()
     for failure in failures:
         print("FAIL", failure)

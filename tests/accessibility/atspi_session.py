@@ -149,6 +149,12 @@ def value_of(node):
         return None
 
 
+def centre_of(node):
+    """The node's centre in screen coordinates."""
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
 def press(node):
     """The node's first action, as a screen reader's "activate" does."""
     action = node.queryAction()
@@ -202,10 +208,12 @@ class XInput:
         for character in text:
             self.key("space" if character == " " else character)
 
-    def click(self, x, y):
+    def click(self, x, y, button=1):
         self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
-        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
-        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XSync(self.display, 0)
+        time.sleep(0.05)
+        self.xtst.XTestFakeButtonEvent(self.display, button, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, button, 0, 0)
         self.x11.XSync(self.display, 0)
         time.sleep(0.05)
 
@@ -256,8 +264,10 @@ class ProgramSession:
             "XDG_DATA_DIRS": data + ":/usr/share", "TMPDIR": tmp,
         })
         env.pop("NO_AT_BRIDGE", None)
+        self.log_path = os.path.join(self.home, "program.log")
+        self.log = open(self.log_path, "w")
         program = subprocess.Popen([os.path.join(self.build_dir, "velvarine")], env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=self.log, stderr=subprocess.STDOUT)
         self.processes.append(program)
         self.program = program
         self.input = XInput(self.display)
@@ -309,6 +319,14 @@ class ProgramSession:
             if states is not None and states.contains(pyatspi.STATE_FOCUSED):
                 return node
         return None
+
+    def program_output(self, lines=40):
+        """The end of what the program printed, and how it ended if it did."""
+        with open(self.log_path, errors="replace") as log:
+            tail = log.read().splitlines()[-lines:]
+        code = self.program.poll()
+        ending = [] if code is None else ["(the program ended with %d)" % code]
+        return "\n".join(tail + ending)
 
     def close(self):
         for process in reversed(self.processes):

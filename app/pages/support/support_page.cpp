@@ -42,18 +42,6 @@ SupportPage::SupportPage(SupportEmailService& service, bool isActive,
   show_all_children();
 }
 
-SupportTypeButton::SupportTypeButton() : Glib::ObjectBase("VvSupportTypeButton") {
-  installAccessibleTraits(*this);
-  setAccessibleRole(*this, ATK_ROLE_TOGGLE_BUTTON);
-  setChosen(false);
-}
-
-void SupportTypeButton::setChosen(bool chosen) {
-  setAccessibleState(*this, ATK_STATE_CHECKABLE, true);
-  setAccessibleState(*this, ATK_STATE_CHECKED, chosen);
-  setAccessibleState(*this, ATK_STATE_PRESSED, chosen);
-}
-
 SupportPage::~SupportPage() {
   *alive_ = false;
   focusAttempt_.disconnect();

@@ -24,20 +24,13 @@
 #include <memory>
 #include <optional>
 
+#include "app/toolkit/accessible_traits.h"
 #include "app/services/support_email/support_email_service.h"
 #include "app/toolkit/auto_dismiss_tooltip.h"
 #include "app/widgets/download_status/max_width_bin.h"
 #include "app/widgets/typing_panel/typing_panel_field.h"
 
 namespace vv {
-
-// One of the joined support type buttons: a toggle button to screen readers, checked while its
-// type is the chosen one.
-class SupportTypeButton : public Gtk::Button {
- public:
-  SupportTypeButton();
-  void setChosen(bool chosen);
-};
 
 class SupportPage : public Gtk::ScrolledWindow {
  public:
@@ -96,7 +89,7 @@ class SupportPage : public Gtk::ScrolledWindow {
   Gtk::Box card_{Gtk::ORIENTATION_VERTICAL, 16};
   Gtk::Label sendTo_;
   Gtk::Box typeRow_{Gtk::ORIENTATION_HORIZONTAL, 0};
-  std::array<SupportTypeButton, 3> typeButtons_;
+  std::array<SegmentButton, 3> typeButtons_;
   Gtk::Switch includeLogs_;
   Gtk::Entry summary_;
   std::unique_ptr<TypingPanelField> summaryPanel_;

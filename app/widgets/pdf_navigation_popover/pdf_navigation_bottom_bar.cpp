@@ -57,7 +57,7 @@ PdfNavigationBottomBar::PdfNavigationBottomBar(PdfNavigationBottomBarInputs inpu
   segments->get_style_context()->add_class(css::kSegmented);
   segments->set_valign(Gtk::ALIGN_CENTER);
   for (const auto& segment : kLayoutSegments) {
-    auto* button = Gtk::make_managed<Gtk::Button>();
+    auto* button = Gtk::make_managed<SegmentButton>();
     auto* icon = Gtk::make_managed<MaterialIcon>(segment.icon, 20);
     button->add(*icon);
     button->set_name(segment.label);
@@ -258,6 +258,7 @@ void PdfNavigationBottomBar::refresh() {
   const PdfPagingState state = pagingState();
   for (auto& [distribution, button] : layoutButtons_) {
     auto style = button->get_style_context();
+    button->setChosen(distribution == _distributionNotifier->value());
     if (distribution == _distributionNotifier->value()) {
       style->add_class(css::kSelected);
     } else {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/toolkit/accessible_traits.h"
 #include "app/controllers/pdf/pdf_viewer_controller_holding.h"
 #include "app/models/pdf_page_distribution.h"
 #include "app/widgets/navigation_popover/navigation_popover_scaffold.h"
@@ -66,7 +67,7 @@ class PdfNavigationBottomBar : public NavigationPopoverBottomBar {
   PdfNavigationBottomBarInputs inputs_;
   PdfViewerController& controller_;
   std::unique_ptr<ValueNotifier<PdfPageDistribution>> _distributionNotifier;
-  std::vector<std::pair<PdfPageDistribution, Gtk::Button*>> layoutButtons_;
+  std::vector<std::pair<PdfPageDistribution, SegmentButton*>> layoutButtons_;
   std::vector<std::unique_ptr<AutoDismissTooltip>> layoutTips_;
   NavigationPopoverActionButton* zoomIn_ = nullptr;
   NavigationPopoverActionButton* zoomOut_ = nullptr;

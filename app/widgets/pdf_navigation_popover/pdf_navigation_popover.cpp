@@ -332,9 +332,11 @@ std::shared_ptr<Route> showPdfNavigationPopover(Gtk::Widget& anchor, Gtk::Widget
   auto* bubble =
       Gtk::make_managed<PdfNavigationPopoverBubble>(anchor, body, background, borderColor,
                                                     direction);
-  // Screen readers call the popover after the button that opened it.
+  // Screen readers call the popover by its content's name, else after the button that opened it.
+  const std::string bodyName = body.get_accessible()->get_name();
   bubble->get_accessible()->set_role(Atk::ROLE_DIALOG);
-  bubble->get_accessible()->set_name(anchor.get_accessible()->get_name());
+  bubble->get_accessible()->set_name(
+      bodyName.empty() ? std::string(anchor.get_accessible()->get_name()) : bodyName);
   RouteOptions options;
   options.barrier = RouteBarrier::transparent;
   options.name = "pdf-navigation-popover";

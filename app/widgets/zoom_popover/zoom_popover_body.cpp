@@ -5,6 +5,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 
+#include "app/toolkit/accessible_traits.h"
 #include "app/navigation/pdf_zoom_target.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/css/css_classes.h"
@@ -69,6 +70,11 @@ bool altHeldNow() {
 
 }  // namespace
 
+ZoomSlider::ZoomSlider(const Glib::RefPtr<Gtk::Adjustment>& adjustment)
+    : Glib::ObjectBase("VvZoomSlider"), Gtk::Scale(adjustment, Gtk::ORIENTATION_HORIZONTAL) {
+  installAccessibleTraits(*this);
+}
+
 ZoomPopoverBody::ZoomPopoverBody(std::unique_ptr<ZoomTarget> target) : ZoomPopoverBody(*target) {
   ownedTarget_ = std::move(target);
 }
@@ -82,7 +88,7 @@ ZoomPopoverBody::ZoomPopoverBody(ZoomTarget& target)
       fitColumn_(Gtk::ORIENTATION_VERTICAL),
       fieldFrame_(Gtk::ORIENTATION_HORIZONTAL),
       fieldPanel_(fieldFrame_, entry_),
-      slider_(Gtk::Adjustment::create(0, 0, 1), Gtk::ORIENTATION_HORIZONTAL),
+      slider_(Gtk::Adjustment::create(0, 0, 1)),
       fitRow_(Gtk::ORIENTATION_HORIZONTAL) {
   get_style_context()->add_class(kBodyClass);
   set_halign(Gtk::ALIGN_START);
@@ -95,6 +101,9 @@ ZoomPopoverBody::ZoomPopoverBody(ZoomTarget& target)
 
   buildField();
   buildSlider();
+  get_accessible()->set_name("Zoom");
+  entry_.get_accessible()->set_name("Zoom Percentage");
+  slider_.get_accessible()->set_name("Zoom");
   fitCaption_.set_text(kFitCaption);
   for (Gtk::Label* caption : {&fieldCaption_, &sliderCaption_, &fitCaption_}) {
     caption->set_halign(Gtk::ALIGN_START);
@@ -271,7 +280,7 @@ void ZoomPopoverBody::rebuild() {
   fieldFrame_.set_sensitive(model_.fieldEnabled());
   const double value = model_.sliderValue();
   slider_.set_value(value);
-  slider_.get_accessible()->set_description(model_.sliderValueText(value));
+  setAccessibleValueText(slider_, model_.sliderValueText(value));
   rebuildFits();
   if (Gtk::Widget* toplevel = get_toplevel(); toplevel != nullptr && toplevel->get_is_toplevel()) {
     builtWindowWidth_ = toplevel->get_allocated_width();
@@ -333,7 +342,7 @@ const AutoDismissTooltip* ZoomPopoverBody::fitTooltip(size_t index) const {
 }
 
 std::string ZoomPopoverBody::sliderAccessibleValue() {
-  return slider_.get_accessible()->get_description();
+  return accessibleValueText(slider_);
 }
 
 // ---- The window's size: a change since the last build builds once more after the frame.

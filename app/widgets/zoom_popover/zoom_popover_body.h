@@ -33,6 +33,13 @@ namespace vv {
 inline constexpr const char* kZoomFieldName = "pdf-zoom-field";
 inline constexpr const char* kZoomSliderName = "pdf-zoom-slider";
 
+// The zoom slider, a type of its own so that its value reads as the zoom ("150%") to screen
+// readers.
+class ZoomSlider : public Gtk::Scale {
+ public:
+  explicit ZoomSlider(const Glib::RefPtr<Gtk::Adjustment>& adjustment);
+};
+
 class ZoomPopoverBody : public Gtk::Box {
  public:
   // `target` must outlive the body.
@@ -92,7 +99,7 @@ class ZoomPopoverBody : public Gtk::Box {
 
   // The slider shows the value; the area above it takes the pointer.
   Gtk::EventBox sliderArea_;
-  Gtk::Scale slider_;
+  ZoomSlider slider_;
   Glib::RefPtr<Gtk::GestureDrag> drag_;
   double dragStartX_ = 0;
   double dragStartY_ = 0;
