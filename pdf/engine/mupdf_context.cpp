@@ -2,20 +2,58 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "pdf/api/pdf_open_error.h"
+
+// MuPDF's own, outside its public headers: a context's glyph cache. A clone shares its base's,
+// under one lock that every glyph drawn takes; with two workers drawing text, they spent more time
+// waiting for each other there than drawing.
+extern "C" {
+void fz_new_glyph_cache_context(fz_context* ctx);
+void fz_drop_glyph_cache_context(fz_context* ctx);
+}
 
 namespace vv::mupdf {
 namespace {
 
-// MuPDF asks for its own locks by number; they live as long as the process.
-std::mutex gLocks[FZ_LOCK_MAX];
+// MuPDF asks for its own locks by number; they live as long as the process. It takes them
+// around every allocation and every glyph cache look-up, for a few dozen instructions each: a
+// sleeping mutex made the workers spend more time in the kernel waking each other than drawing.
+// These spin briefly, then yield the core.
+class SpinLock {
+ public:
+  void lock() {
+    for (int spins = 0; flag_.exchange(true, std::memory_order_acquire); ++spins) {
+      while (flag_.load(std::memory_order_relaxed)) {
+        if (++spins < 64) {
+          __builtin_ia32_pause();
+        } else {
+          std::this_thread::yield();
+        }
+      }
+    }
+  }
+  void unlock() { flag_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> flag_{false};
+};
+
+SpinLock gLocks[FZ_LOCK_MAX];
+// Each thread's context has a glyph cache of its own (threadContext): its lock guards only what
+// that thread touches, so it is the thread's own too, and never waits.
+thread_local SpinLock tGlyphCacheLock;
+
+SpinLock& lockFor(int lock) {
+  return lock == FZ_LOCK_GLYPHCACHE ? tGlyphCacheLock : gLocks[lock];
+}
 
 void lockMutex(void*, int lock) {
-  gLocks[lock].lock();
+  lockFor(lock).lock();
 }
 void unlockMutex(void*, int lock) {
-  gLocks[lock].unlock();
+  lockFor(lock).unlock();
 }
 
 fz_locks_context gLocksContext{nullptr, lockMutex, unlockMutex};
@@ -86,6 +124,21 @@ fz_context* threadContext() {
   {
     std::lock_guard lock(gCloneMutex);
     clone = fz_clone_context(base);
+    if (clone) {
+      // Glyphs this thread draws go into a cache of its own (see tGlyphCacheLock).
+      fz_drop_glyph_cache_context(clone);
+      int failed = 0;
+      fz_try(clone) {
+        fz_new_glyph_cache_context(clone);
+      }
+      fz_catch(clone) {
+        failed = 1;
+      }
+      if (failed) {
+        fz_drop_context(clone);
+        clone = nullptr;
+      }
+    }
   }
   if (!clone) throw PdfError("The PDF engine could not prepare a thread.");
   silence(clone);
