@@ -121,6 +121,13 @@ def handbook(session):
               "PDF Navigation: tabs are %r" % names)
         selected = [t.name for t in tabs if has_state(t, pyatspi.STATE_SELECTED)]
         check(len(selected) == 1, "PDF Navigation: selected tabs %r" % selected)
+    # A search names the tab by its badge.
+    session.input.key("f", ("Control_L",))
+    time.sleep(0.3)
+    session.input.type("scale")
+    search_tab = session.find(lambda n: n.getRole() == pyatspi.ROLE_PAGE_TAB and
+                              re.fullmatch(r"Search, [1-9]\d* results", n.name or ""), timeout=20)
+    check(search_tab is not None, "PDF Navigation: the search tab does not tell the results")
     layouts = [n for n in walk(session.window()) if n.getRole() == pyatspi.ROLE_TOGGLE_BUTTON and
                n.name.endswith("Page Distribution")]
     check(len(layouts) == 3 and

@@ -164,6 +164,18 @@ NavigationPopoverScaffold::NavigationPopoverScaffold(std::vector<NavigationPopov
     content->pack_start(*label, Gtk::PACK_SHRINK);
     button->add(*content);
     button->get_accessible()->set_name(tabs[i].label);
+    if (tabs[i].icon != nullptr) {
+      // The icon's semantic label names the tab when it says more (the search badge's
+      // "Search, 3 results"), and follows it.
+      // Both live as long as the tab's button.
+      Atk::Object* icon = tabs[i].icon->get_accessible().get();
+      auto follow = [button, icon, label = std::string(tabs[i].label)] {
+        const std::string name = icon->get_name();
+        button->get_accessible()->set_name(name.empty() ? label : name);
+      };
+      follow();
+      icon->property_accessible_name().signal_changed().connect(follow);
+    }
     button->signal_clicked().connect([this, i] {
       select(static_cast<int>(i), true);
       if (onTabTapped_) onTabTapped_(static_cast<int>(i));

@@ -72,6 +72,7 @@ void SearchTabIconBadge::refresh() {
   icon_.set_margin_end(overhang);
   semanticLabel_ = hasPattern ? "Search, " + std::to_string(count) + " results" : "Search";
   icon_.get_accessible()->set_name(semanticLabel_);
+  get_accessible()->set_name(semanticLabel_);
 }
 
 // ---- PdfNavigationPopoverBody ----------------------------------------------------------------
