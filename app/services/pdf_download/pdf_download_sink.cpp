@@ -31,6 +31,14 @@ void FilePdfDownloadSink::write(const char* data, size_t size) {
     }
     data += n;
     size -= static_cast<size_t>(n);
+    written_ += n;
+  }
+  // Start writing what came so far back to the disk while the rest arrives, so that the flush at
+  // the end finds little left to do.
+  constexpr int64_t kWriteBackStep = 8 << 20;
+  if (written_ - handedToDisk_ >= kWriteBackStep) {
+    ::sync_file_range(fd_, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
+    handedToDisk_ = written_;
   }
 }
 

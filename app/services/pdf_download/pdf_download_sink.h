@@ -3,6 +3,7 @@
 // written and closed on the transfer's worker thread.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ class FilePdfDownloadSink : public PdfDownloadSink {
 
  private:
   std::string path_;
+  int64_t written_ = 0;
+  int64_t handedToDisk_ = 0;  // bytes whose writing back has been started
   int fd_ = -1;
 };
 
