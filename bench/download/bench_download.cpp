@@ -159,8 +159,22 @@ int main(int argc, char** argv) {
                                                 "' | openssl dgst -sha256 > /dev/null"));
     }
   }
-  std::printf("  (curl | tee file | openssl dgst %8.3f s: service throughput / that = %.2f)\n\n",
+  std::printf("  (curl | tee file | openssl dgst %8.3f s: service throughput / that = %.2f)\n",
               pipeBest, pipeBest / serviceBest);
+  // The pipeline's own limit: its slowest stage, receiving (curl) or hashing the same bytes.
+  double hashBest = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    vv::Sha256Digest same;
+    same.update(book.data(), book.size());
+    (void)same.finishHex();
+    hashBest = std::min(hashBest, secondsSince(start));
+  }
+  const double limit = std::max(curlBest, hashBest);
+  std::printf("  limit     %8.3f s  max(curl %.3f s, SHA-256 of the bytes %.3f s)\n", limit,
+              curlBest, hashBest);
+  std::printf("  ratio     %8.2f  (limit / service time; target >= 0.85)\n\n",
+              limit / serviceBest);
 
   // Local cache check: the service's initialize against openssl on the same cached file.
   TempDir support;
