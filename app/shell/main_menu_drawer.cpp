@@ -3,8 +3,8 @@
 #include <gtkmm/separator.h>
 
 #include "app/navigation/app_destination.h"
-#include "app/toolkit/accessible_traits.h"
 #include "app/theme/css/css_classes.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/widgets/todo_drawer_destination/todo_drawer_destination.h"
 
 namespace vv {

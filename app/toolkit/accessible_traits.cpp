@@ -18,12 +18,17 @@ struct Traits {
   std::optional<std::string> valueText;
 };
 
-Traits* findTraits(GtkWidget* widget) { return findWidgetAttachment<Traits>(widget); }
-Traits& traitsOf(GtkWidget* widget) { return widgetAttachment<Traits>(widget); }
+Traits* findTraits(GtkWidget* widget) {
+  return findWidgetAttachment<Traits>(widget);
+}
+Traits& traitsOf(GtkWidget* widget) {
+  return widgetAttachment<Traits>(widget);
+}
 
 Traits* traitsOfAccessible(gpointer accessible) {
-  return GTK_IS_ACCESSIBLE(accessible) ? findTraits(gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)))
-                                       : nullptr;
+  return GTK_IS_ACCESSIBLE(accessible)
+             ? findTraits(gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)))
+             : nullptr;
 }
 
 AtkStateSet* refStateSet(AtkObject* object) {
@@ -60,8 +65,12 @@ gboolean doAction(AtkAction* action, gint index) {
   return TRUE;
 }
 
-const gchar* actionName(AtkAction*, gint index) { return index == 0 ? "press" : nullptr; }
-const gchar* actionLocalizedName(AtkAction*, gint index) { return index == 0 ? "Press" : nullptr; }
+const gchar* actionName(AtkAction*, gint index) {
+  return index == 0 ? "press" : nullptr;
+}
+const gchar* actionLocalizedName(AtkAction*, gint index) {
+  return index == 0 ? "Press" : nullptr;
+}
 
 void actionInit(gpointer iface, gpointer) {
   auto* action = static_cast<AtkActionIface*>(iface);
@@ -104,7 +113,9 @@ void valueInit(gpointer iface, gpointer typeData) {
   value->get_value_and_text = valueAndText;
 }
 
-void classInit(gpointer klass, gpointer) { ATK_OBJECT_CLASS(klass)->ref_state_set = refStateSet; }
+void classInit(gpointer klass, gpointer) {
+  ATK_OBJECT_CLASS(klass)->ref_state_set = refStateSet;
+}
 
 // The toolkit's accessible type for widgets of `widgetType`: that of its nearest ancestor the
 // toolkit made, found on a throw-away instance.
@@ -129,9 +140,9 @@ GType traitsTypeOver(GType parent) {
   GTypeQuery query;
   g_type_query(parent, &query);
   const std::string name = std::string("VvTraits") + g_type_name(parent);
-  const GType type = g_type_register_static_simple(parent, g_intern_string(name.c_str()),
-                                                   query.class_size, classInit,
-                                                   query.instance_size, nullptr, GTypeFlags(0));
+  const GType type =
+      g_type_register_static_simple(parent, g_intern_string(name.c_str()), query.class_size,
+                                    classInit, query.instance_size, nullptr, GTypeFlags(0));
   if (!g_type_is_a(parent, ATK_TYPE_ACTION)) {
     const GInterfaceInfo action{actionInit, nullptr, nullptr};
     g_type_add_interface_static(type, ATK_TYPE_ACTION, &action);

@@ -20,13 +20,18 @@ struct DrawnState {
   AtkObject* accessible = nullptr;  // the widget's drawn accessible once made; not owned
 };
 
-DrawnState* findState(GtkWidget* widget) { return findWidgetAttachment<DrawnState>(widget); }
-DrawnState& stateOf(GtkWidget* widget) { return widgetAttachment<DrawnState>(widget); }
+DrawnState* findState(GtkWidget* widget) {
+  return findWidgetAttachment<DrawnState>(widget);
+}
+DrawnState& stateOf(GtkWidget* widget) {
+  return widgetAttachment<DrawnState>(widget);
+}
 
 }  // namespace
 }  // namespace vv
 
-// ---- GObject types -------------------------------------------------------------------------------
+// ---- GObject types
+// -------------------------------------------------------------------------------
 
 struct VvDrawnAccessible {
   GtkWidgetAccessible parent;
@@ -55,10 +60,10 @@ G_DEFINE_TYPE_WITH_CODE(VvDrawnAccessible, vv_drawn_accessible, GTK_TYPE_WIDGET_
                             G_IMPLEMENT_INTERFACE(ATK_TYPE_VALUE, vv_drawn_value_init))
 G_DEFINE_TYPE_WITH_CODE(VvDrawnPart, vv_drawn_part, ATK_TYPE_OBJECT,
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, vv_drawn_text_init)
-                            G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT,
-                                                  vv_drawn_part_component_init))
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, vv_drawn_part_component_init))
 
-#define VV_DRAWN_ACCESSIBLE(o) (G_TYPE_CHECK_INSTANCE_CAST((o), vv_drawn_accessible_get_type(), VvDrawnAccessible))
+#define VV_DRAWN_ACCESSIBLE(o) \
+  (G_TYPE_CHECK_INSTANCE_CAST((o), vv_drawn_accessible_get_type(), VvDrawnAccessible))
 #define VV_IS_DRAWN_PART(o) (G_TYPE_CHECK_INSTANCE_TYPE((o), vv_drawn_part_get_type()))
 #define VV_DRAWN_PART(o) (G_TYPE_CHECK_INSTANCE_CAST((o), vv_drawn_part_get_type(), VvDrawnPart))
 
@@ -97,7 +102,9 @@ std::string textOf(AtkText* text) {
   return face == nullptr ? std::string() : face->text;
 }
 
-gchar* copyText(std::string_view text) { return g_strndup(text.data(), text.size()); }
+gchar* copyText(std::string_view text) {
+  return g_strndup(text.data(), text.size());
+}
 
 TextUnit unitOf(AtkTextBoundary boundary) {
   switch (boundary) {
@@ -157,7 +164,8 @@ static gint vv_drawn_get_character_count(AtkText* text) {
 
 static gunichar vv_drawn_get_character_at_offset(AtkText* text, gint offset) {
   const std::string all = vv::textOf(text);
-  const std::string_view one = vv::utf8Slice(all, offset < 0 ? 0 : offset, offset < 0 ? 0 : offset + 1);
+  const std::string_view one =
+      vv::utf8Slice(all, offset < 0 ? 0 : offset, offset < 0 ? 0 : offset + 1);
   return one.empty() ? 0 : g_utf8_get_char(std::string(one).c_str());
 }
 
@@ -172,7 +180,9 @@ static gchar* vv_drawn_get_string_at_offset(AtkText* text, gint offset,
   return vv::spanText(text, offset, vv::unitOf(granularity), start, end);
 }
 
-static gint vv_drawn_get_caret_offset(AtkText*) { return 0; }
+static gint vv_drawn_get_caret_offset(AtkText*) {
+  return 0;
+}
 
 static void vv_drawn_text_init(AtkTextIface* iface) {
   iface->get_text = vv_drawn_get_text;
@@ -302,7 +312,8 @@ void dropParts(VvDrawnAccessible* owner, bool announce) {
   auto& parts = *owner->parts;
   for (size_t i = parts.size(); i-- > 0;) {
     VV_DRAWN_PART(parts[i])->owner = nullptr;
-    if (announce) g_signal_emit_by_name(owner, "children-changed::remove", static_cast<gint>(i), parts[i]);
+    if (announce)
+      g_signal_emit_by_name(owner, "children-changed::remove", static_cast<gint>(i), parts[i]);
     g_object_unref(parts[i]);
   }
   parts.clear();
@@ -311,12 +322,15 @@ void dropParts(VvDrawnAccessible* owner, bool announce) {
 void announceText(AtkObject* object, const std::string& before, const std::string& after) {
   if (before == after) return;
   if (!before.empty())
-    g_signal_emit_by_name(object, "text-remove", 0, static_cast<gint>(utf8Length(before)), before.c_str());
+    g_signal_emit_by_name(object, "text-remove", 0, static_cast<gint>(utf8Length(before)),
+                          before.c_str());
   if (!after.empty())
-    g_signal_emit_by_name(object, "text-insert", 0, static_cast<gint>(utf8Length(after)), after.c_str());
+    g_signal_emit_by_name(object, "text-insert", 0, static_cast<gint>(utf8Length(after)),
+                          after.c_str());
 }
 
-bool sameShape(const std::vector<DrawnAccessiblePart>& a, const std::vector<DrawnAccessiblePart>& b) {
+bool sameShape(const std::vector<DrawnAccessiblePart>& a,
+               const std::vector<DrawnAccessiblePart>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].role != b[i].role) return false;
@@ -325,8 +339,8 @@ bool sameShape(const std::vector<DrawnAccessiblePart>& a, const std::vector<Draw
 }
 
 // Brings the accessible in line with `face`, announcing what changed since `before`.
-void apply(VvDrawnAccessible* owner, const DrawnAccessibleFace& before, const DrawnAccessibleFace& face,
-           bool announce) {
+void apply(VvDrawnAccessible* owner, const DrawnAccessibleFace& before,
+           const DrawnAccessibleFace& face, bool announce) {
   AtkObject* object = ATK_OBJECT(owner);
   atk_object_set_role(object, face.role);
   if (!face.name.empty() || !before.name.empty()) atk_object_set_name(object, face.name.c_str());
@@ -383,7 +397,8 @@ static void vv_drawn_accessible_initialize(AtkObject* object, gpointer data) {
 
 static void vv_drawn_accessible_widget_unset(GtkAccessible* accessible) {
   GtkWidget* widget = gtk_accessible_get_widget(accessible);
-  if (vv::DrawnState* state = vv::findState(widget); state != nullptr && state->accessible == ATK_OBJECT(accessible))
+  if (vv::DrawnState* state = vv::findState(widget);
+      state != nullptr && state->accessible == ATK_OBJECT(accessible))
     state->accessible = nullptr;
   GTK_ACCESSIBLE_CLASS(vv_drawn_accessible_parent_class)->widget_unset(accessible);
 }
@@ -425,7 +440,8 @@ void setDrawnAccessibleFace(Gtk::Widget& widget, DrawnAccessibleFace face) {
   if (state.face == face) return;
   DrawnAccessibleFace before = std::move(state.face);
   state.face = std::move(face);
-  if (state.accessible != nullptr) apply(VV_DRAWN_ACCESSIBLE(state.accessible), before, state.face, true);
+  if (state.accessible != nullptr)
+    apply(VV_DRAWN_ACCESSIBLE(state.accessible), before, state.face, true);
 }
 
 void setDrawnAccessibleSource(Gtk::Widget& widget, std::function<DrawnAccessibleFace()> source) {

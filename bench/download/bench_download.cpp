@@ -173,8 +173,7 @@ int main(int argc, char** argv) {
   const double limit = std::max(curlBest, hashBest);
   std::printf("  limit     %8.3f s  max(curl %.3f s, SHA-256 of the bytes %.3f s)\n", limit,
               curlBest, hashBest);
-  std::printf("  ratio     %8.2f  (limit / service time; target >= 0.85)\n\n",
-              limit / serviceBest);
+  std::printf("  ratio     %8.2f  (limit / service time; target >= 0.85)\n\n", limit / serviceBest);
 
   // Local cache check: the service's initialize against openssl on the same cached file.
   TempDir support;

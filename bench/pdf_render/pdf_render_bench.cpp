@@ -159,10 +159,11 @@ int main(int argc, char** argv) {
                 ratio <= 1.1 ? "met" : "missed");
     // The workers together against one: they must share the cores, not fight over them.
     const double wall = par.wallMs / seq.wallMs, cpu = par.cpuMs / seq.cpuMs;
-    std::printf("all at once / one at a time (%u cores): wall %.3f, target <= 0.6: %s; "
-                "cpu %.3f, target <= 1.15: %s\n",
-                std::thread::hardware_concurrency(), wall, wall <= 0.6 ? "met" : "missed", cpu,
-                cpu <= 1.15 ? "met" : "missed");
+    std::printf(
+        "all at once / one at a time (%u cores): wall %.3f, target <= 0.6: %s; "
+        "cpu %.3f, target <= 1.15: %s\n",
+        std::thread::hardware_concurrency(), wall, wall <= 0.6 ? "met" : "missed", cpu,
+        cpu <= 1.15 ? "met" : "missed");
     return ratio <= 1.1 ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pdf_render_bench: %s\n", e.what());

@@ -24,15 +24,15 @@ TEST(TextSpansTest, TheUnitAroundAnOffsetCountsCharactersNotBytes) {
   const std::string notes = "C\xE2\x99\xAF minor\nD\xE2\x99\xAD  major";  // "C♯ minor\nD♭  major"
   const Case cases[] = {
       {notes, 1, TextUnit::character, {1, 2}},
-      {notes, 0, TextUnit::word, {0, 3}},   // "C♯ "
-      {notes, 2, TextUnit::word, {0, 3}},   // on the space after it
-      {notes, 5, TextUnit::word, {3, 9}},   // "minor\n"
+      {notes, 0, TextUnit::word, {0, 3}},    // "C♯ "
+      {notes, 2, TextUnit::word, {0, 3}},    // on the space after it
+      {notes, 5, TextUnit::word, {3, 9}},    // "minor\n"
       {notes, 11, TextUnit::word, {9, 13}},  // "D♭  " with both spaces
       {notes, 15, TextUnit::word, {13, 18}},
-      {notes, 4, TextUnit::line, {0, 9}},    // the break belongs to the first line
+      {notes, 4, TextUnit::line, {0, 9}},  // the break belongs to the first line
       {notes, 8, TextUnit::line, {0, 9}},
       {notes, 9, TextUnit::line, {9, 18}},
-      {notes, 99, TextUnit::line, {9, 18}},  // past the end: the last line
+      {notes, 99, TextUnit::line, {9, 18}},   // past the end: the last line
       {"  lead", 0, TextUnit::word, {0, 2}},  // spaces before the first word stand alone
       {"", 0, TextUnit::word, {0, 0}},
   };

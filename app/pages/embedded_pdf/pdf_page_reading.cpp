@@ -14,7 +14,8 @@ DrawnAccessibleFace pdfReadingFace(PdfViewer& viewer, const std::string& documen
     if (pages[i].intersect(visible).isEmpty()) continue;
     const int page = static_cast<int>(i);
     face.parts.push_back({ATK_ROLE_PAGE, "Page " + std::to_string(page + 1),
-                          viewer.readingText(page).value_or(""), viewport.documentToView(pages[i])});
+                          viewer.readingText(page).value_or(""),
+                          viewport.documentToView(pages[i])});
   }
   return face;
 }

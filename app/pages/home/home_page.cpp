@@ -7,8 +7,8 @@
 #include "app/pages/home/home_page_layout.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/css/css_classes.h"
-#include "app/toolkit/drawn_accessible.h"
 #include "app/theme/scheme/color_scheme.h"
+#include "app/toolkit/drawn_accessible.h"
 
 namespace vv {
 namespace {

@@ -1,7 +1,7 @@
 #include "app/pages/placeholder/placeholder_page.h"
 
-#include "app/toolkit/accessible_traits.h"
 #include "app/theme/css/css_classes.h"
+#include "app/toolkit/accessible_traits.h"
 
 namespace vv {
 

@@ -4,11 +4,11 @@
 #include <gtkmm/stylecontext.h>
 
 #include "app/navigation/app_destination.h"
-#include "app/toolkit/accessible_traits.h"
 #include "app/pages/active_root_destination_scope.h"
 #include "app/services/log/app_log_service.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/text_theme.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/toolkit/route_overlay.h"
 #include "base/error_text.h"
 

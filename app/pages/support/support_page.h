@@ -24,8 +24,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/toolkit/accessible_traits.h"
 #include "app/services/support_email/support_email_service.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/toolkit/auto_dismiss_tooltip.h"
 #include "app/widgets/download_status/max_width_bin.h"
 #include "app/widgets/typing_panel/typing_panel_field.h"

@@ -8,7 +8,6 @@
 #include <gtkmm/stylecontext.h>
 
 #include "app/constants/app_assets.h"
-#include "app/toolkit/accessible_traits.h"
 #include "app/controllers/search/gtk/highlighted_text.h"
 #include "app/controllers/search/list_text_filter.h"
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
@@ -16,6 +15,7 @@
 #include "app/services/log/debug_print.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/text_theme.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/toolkit/app_action_handlers.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/toolkit/route_placement.h"
@@ -24,8 +24,8 @@
 #include "app/widgets/icon/material_icon.h"
 #include "app/widgets/update_notice/update_available_insert.h"
 #include "base/error_text.h"
-#include "velvarine/build_config.h"
 #include "plugins/api/url_launcher.h"
+#include "velvarine/build_config.h"
 
 namespace vv {
 namespace {

@@ -64,8 +64,8 @@ void PdfDownloadStatusIcon::tellScreenReaders() {
       face.name = snapshot_.isDownloading ? "Downloading" : "Checking for updates";
       if (const auto progress = snapshot_.downloadProgress()) {
         const double percent = std::round(*progress * 100);
-        face.value = DrawnAccessibleValue{percent, 0, 100,
-                                          std::to_string(static_cast<int>(percent)) + " %"};
+        face.value =
+            DrawnAccessibleValue{percent, 0, 100, std::to_string(static_cast<int>(percent)) + " %"};
       }
       break;
     }

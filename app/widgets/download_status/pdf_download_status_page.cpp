@@ -3,8 +3,8 @@
 #include <glibmm/main.h>
 
 #include "app/services/pdf_download/pdf_download_service.h"
-#include "app/toolkit/accessible_traits.h"
 #include "app/theme/css/css_classes.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/widgets/download_status/pdf_download_status_texts.h"
 #include "app/widgets/icon/material_icon.h"
 

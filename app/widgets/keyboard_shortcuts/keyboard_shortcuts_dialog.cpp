@@ -7,11 +7,11 @@
 #include <gtkmm/window.h>
 
 #include "app/controllers/search/gtk/highlighted_text.h"
-#include "app/toolkit/accessible_traits.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/shortcuts/gtk/gdk_key_ids.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/text_theme.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/toolkit/confirmation_dialog.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/toolkit/route_placement.h"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/toolkit/accessible_traits.h"
 #include "app/controllers/pdf/pdf_viewer_controller_holding.h"
 #include "app/models/pdf_page_distribution.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/widgets/navigation_popover/navigation_popover_scaffold.h"
 #include "app/widgets/pdf_navigation_popover/page_number_field_rules.h"
 #include "app/widgets/typing_panel/typing_panel_field.h"

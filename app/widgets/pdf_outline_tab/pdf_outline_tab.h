@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/toolkit/accessible_traits.h"
 #include "app/controllers/pdf/pdf_viewer_controller_holding.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/widgets/icon/material_icon.h"
 
 namespace vv {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <tuple>
 
-#include "app/toolkit/accessible_traits.h"
 #include "app/controllers/update_notice/update_notice_controller.h"
 #include "app/theme/app_theme.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/widgets/download_status/theme_color.h"
 #include "app/widgets/update_notice/update_available_dialog.h"
 

@@ -5,12 +5,12 @@
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 
-#include "app/toolkit/accessible_traits.h"
 #include "app/navigation/pdf_zoom_target.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/gtk/subtree_theme.h"
 #include "app/theme/text_theme.h"
+#include "app/toolkit/accessible_traits.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/download_status/theme_color.h"
 #include "app/widgets/pdf_navigation_popover/pdf_navigation_popover.h"

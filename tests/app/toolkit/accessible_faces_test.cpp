@@ -102,8 +102,8 @@ TEST_F(AccessibleFacesTest, ADrawnWidgetTellsItsPartsTheirTextsAndPlaces) {
   AtkObject* label = atk_object_ref_accessible_child(accessible, 1);
   EXPECT_EQ(atk_text_get_character_count(ATK_TEXT(label)), 16);
   gint start = 0, end = 0;
-  gchar* line = atk_text_get_string_at_offset(ATK_TEXT(label), 10, ATK_TEXT_GRANULARITY_LINE,
-                                              &start, &end);
+  gchar* line =
+      atk_text_get_string_at_offset(ATK_TEXT(label), 10, ATK_TEXT_GRANULARITY_LINE, &start, &end);
   EXPECT_STREQ(line, "D major");
   EXPECT_EQ(start, 9);
   EXPECT_EQ(end, 16);
@@ -124,7 +124,8 @@ TEST_F(AccessibleFacesTest, ChangesAreAnnouncedAndAValueReadsAsARange) {
   g_signal_connect(accessible, "children-changed::add",
                    G_CALLBACK(+[](AtkObject*, guint, gpointer, int* count) { ++*count; }), &added);
   g_signal_connect(accessible, "children-changed::remove",
-                   G_CALLBACK(+[](AtkObject*, guint, gpointer, int* count) { ++*count; }), &removed);
+                   G_CALLBACK(+[](AtkObject*, guint, gpointer, int* count) { ++*count; }),
+                   &removed);
 
   DrawnAccessibleFace face;
   face.role = ATK_ROLE_PROGRESS_BAR;
