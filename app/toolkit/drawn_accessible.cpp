@@ -213,25 +213,24 @@ static AtkRange* vv_drawn_get_range(AtkValue* object) {
   return atk_range_new(value->minimum, value->maximum, nullptr);
 }
 
-static void vv_drawn_gvalue(GValue* out, double number) {
+// One of the value's numbers as a GValue (the older form of the interface).
+static void vv_drawn_number(AtkValue* object, GValue* out, double vv::DrawnAccessibleValue::*which) {
+  const vv::DrawnAccessibleValue* value = vv_drawn_value(object);
   memset(out, 0, sizeof(GValue));
   g_value_init(out, G_TYPE_DOUBLE);
-  g_value_set_double(out, number);
+  g_value_set_double(out, value == nullptr ? 0 : value->*which);
 }
 
 static void vv_drawn_get_current_value(AtkValue* object, GValue* out) {
-  const vv::DrawnAccessibleValue* value = vv_drawn_value(object);
-  vv_drawn_gvalue(out, value == nullptr ? 0 : value->current);
+  vv_drawn_number(object, out, &vv::DrawnAccessibleValue::current);
 }
 
 static void vv_drawn_get_minimum_value(AtkValue* object, GValue* out) {
-  const vv::DrawnAccessibleValue* value = vv_drawn_value(object);
-  vv_drawn_gvalue(out, value == nullptr ? 0 : value->minimum);
+  vv_drawn_number(object, out, &vv::DrawnAccessibleValue::minimum);
 }
 
 static void vv_drawn_get_maximum_value(AtkValue* object, GValue* out) {
-  const vv::DrawnAccessibleValue* value = vv_drawn_value(object);
-  vv_drawn_gvalue(out, value == nullptr ? 0 : value->maximum);
+  vv_drawn_number(object, out, &vv::DrawnAccessibleValue::maximum);
 }
 
 static void vv_drawn_value_init(AtkValueIface* iface) {
@@ -452,12 +451,6 @@ void setDrawnAccessibleSource(Gtk::Widget& widget, std::function<DrawnAccessible
 void refreshDrawnAccessible(Gtk::Widget& widget) {
   DrawnState& state = stateOf(widget.gobj());
   if (state.accessible != nullptr && state.source) setDrawnAccessibleFace(widget, state.source());
-}
-
-const DrawnAccessibleFace& drawnAccessibleFace(const Gtk::Widget& widget) {
-  static const DrawnAccessibleFace none;
-  const DrawnState* state = findState(const_cast<GtkWidget*>(widget.gobj()));
-  return state == nullptr ? none : state->face;
 }
 
 }  // namespace vv

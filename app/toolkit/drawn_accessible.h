@@ -59,7 +59,6 @@ void installDrawnAccessible(Gtk::Widget& widget);
 // Tells screen readers what `widget` shows now; they hear of the changes (name, value, text,
 // parts) that matter to them.
 void setDrawnAccessibleFace(Gtk::Widget& widget, DrawnAccessibleFace face);
-const DrawnAccessibleFace& drawnAccessibleFace(const Gtk::Widget& widget);
 
 // For a face that costs work to tell (a page's text): `source` is asked only once a screen reader
 // has asked for the widget's accessible, and again on each refresh from then on.

@@ -178,6 +178,7 @@ bool HomePage::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   drawCentred(cr, title, centre, layout.titleTop, onSurface);
   drawCentred(cr, version, centre, layout.versionTop, variant);
 
+  // Returns where the image went.
   auto drawLabel = [&](const Rect& box, const Glib::RefPtr<Gdk::Pixbuf>& image, const char* name,
                        const Gdk::RGBA* imageTint) {
     auto text = textLayout(*this, name, 16, Pango::WEIGHT_MEDIUM, 0.5);
@@ -188,28 +189,22 @@ bool HomePage::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     drawImage(cr, image, middle, top, HomePageLayout::kImageHeight, imageTint);
     drawCentred(cr, text, middle,
                 top + HomePageLayout::kImageHeight + HomePageLayout::kImageTextGap, onSurface);
+    return Rect{box.x, top, box.width, HomePageLayout::kImageHeight};
   };
-  drawLabel(layout.firstLabel, brenmoor_, "Brenmoor", &tint);
-  drawLabel(layout.secondLabel, quillon_, "Quillon", nullptr);
+  const Rect firstMark = drawLabel(layout.firstLabel, brenmoor_, "Brenmoor", &tint);
+  const Rect secondMark = drawLabel(layout.secondLabel, quillon_, "Quillon", nullptr);
   cr->restore();
 
   // Where each thing was drawn, in the page's own coordinates.
-  auto place = [&](double x, double y, double w, double h) {
-    return Rect{layout.origin.x + x * layout.scale, layout.origin.y + y * layout.scale,
-                w * layout.scale, h * layout.scale};
+  auto place = [&](const Rect& r) {
+    return Rect{layout.origin.x + r.x * layout.scale, layout.origin.y + r.y * layout.scale,
+                r.width * layout.scale, r.height * layout.scale};
   };
-  auto centredText = [&](const Glib::RefPtr<Pango::Layout>& text, double middle, double top) {
-    return place(middle - widthOf(text) / 2, top, widthOf(text), heightOf(text));
+  auto centredText = [&](const Glib::RefPtr<Pango::Layout>& text, double top) {
+    return place({centre - widthOf(text) / 2, top, widthOf(text), heightOf(text)});
   };
-  auto markImage = [&](const Rect& box) {
-    auto text = textLayout(*this, "Brenmoor", 16, Pango::WEIGHT_MEDIUM, 0.5);
-    const double total =
-        HomePageLayout::kImageHeight + HomePageLayout::kImageTextGap + heightOf(text);
-    return place(box.x, box.y + (box.height - total) / 2, box.width, HomePageLayout::kImageHeight);
-  };
-  tellScreenReaders({centredText(title, centre, layout.titleTop),
-                     centredText(version, centre, layout.versionTop), markImage(layout.firstLabel),
-                     markImage(layout.secondLabel)});
+  tellScreenReaders({centredText(title, layout.titleTop), centredText(version, layout.versionTop),
+                     place(firstMark), place(secondMark)});
   return true;
 }
 

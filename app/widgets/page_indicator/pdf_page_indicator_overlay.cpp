@@ -45,13 +45,13 @@ void PdfPageIndicatorOverlay::_handleControllerChanged() {
   auto text = pdfPageIndicatorText(*_controller);
   if (text == text_) return;
   text_ = std::move(text);
-  tellScreenReaders();
+  tellScreenReaders(labelRect());
   queue_draw();
 }
 
-void PdfPageIndicatorOverlay::tellScreenReaders() {
+void PdfPageIndicatorOverlay::tellScreenReaders(const std::optional<Rect>& label) {
   DrawnAccessibleFace face;
-  if (text_) face.parts.push_back({ATK_ROLE_LABEL, *text_, *text_, labelRect().value_or(Rect{})});
+  if (text_ && label) face.parts.push_back({ATK_ROLE_LABEL, *text_, *text_, *label});
   setDrawnAccessibleFace(*this, std::move(face));
 }
 
@@ -77,8 +77,7 @@ bool PdfPageIndicatorOverlay::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const auto label = labelRect();
   if (!label) return true;
   const Rect box = *label;
-  if (drawnAccessibleFace(*this).parts.empty() || drawnAccessibleFace(*this).parts[0].bounds != box)
-    tellScreenReaders();
+  tellScreenReaders(box);  // the place may have moved with the page's size
   auto layout = textLayout();
   cr->set_source_rgba(0, 0, 0, PageIndicatorStyle::kBackgroundOpacity);
   roundedRectanglePath(cr, box, PageIndicatorStyle::kCornerRadius);

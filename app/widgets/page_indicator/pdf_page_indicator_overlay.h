@@ -37,7 +37,7 @@ class PdfPageIndicatorOverlay : public Gtk::Widget {
  private:
   void _handleControllerChanged();
   void listen();
-  void tellScreenReaders();
+  void tellScreenReaders(const std::optional<Rect>& label);
   Glib::RefPtr<Pango::Layout> textLayout();
 
   PdfViewerController* _controller;
