@@ -17,6 +17,7 @@ constexpr const char* kWindowTitle = "Velvarine";
 struct _MyApplication {
   GtkApplication parent_instance;
   char** entrypoint_arguments;  // the command line without the program path
+  bool gl_probe_disabled;       // GDK_GL was set here for the toolkit's start-up
 };
 
 G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
@@ -24,6 +25,22 @@ G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
 static void first_frame_cb(MyApplication*, VvEngineView* view) {
   gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view)));
   vv::traceStartupMilestone("first frame");
+}
+
+// GDK probes OpenGL while it opens the display, which loads the system's GL stack (often a large
+// software renderer). The program draws with cairo alone: the probe is turned off for the
+// toolkit's start-up, unless the user set GDK_GL, and the environment is restored before anything
+// can be launched from the program.
+static bool disable_gl_probe() {
+  if (g_getenv("GDK_GL") != nullptr) return false;
+  g_setenv("GDK_GL", "disable", TRUE);
+  return true;
+}
+
+static void restore_gl_probe(MyApplication* self) {
+  if (!self->gl_probe_disabled) return;
+  self->gl_probe_disabled = false;
+  g_unsetenv("GDK_GL");
 }
 
 static bool window_wants_header_bar(GtkWindow* window) {
@@ -73,6 +90,7 @@ static void my_application_activate(GApplication* application) {
   gtk_widget_realize(GTK_WIDGET(view));
 
   vv::registerPlugins(vv_engine_view_get_registry(view));
+  restore_gl_probe(self);  // GDK has read it; the application library is loaded
 
   gtk_widget_grab_focus(GTK_WIDGET(view));
   g_object_unref(project);
@@ -122,7 +140,9 @@ static void my_application_class_init(MyApplicationClass* klass) {
   G_OBJECT_CLASS(klass)->dispose = my_application_dispose;
 }
 
-static void my_application_init(MyApplication*) {}
+static void my_application_init(MyApplication* self) {
+  self->gl_probe_disabled = disable_gl_probe();
+}
 
 MyApplication* my_application_new() {
   g_set_prgname(VELVARINE_APPLICATION_ID);

@@ -5,6 +5,10 @@ Each run starts the program with empty XDG configuration and data folders and VE
 and measures from just before the process is started to its "first frame" trace line (both on
 CLOCK_MONOTONIC). Runs of the program and of the baseline alternate. Prints both medians and
 their ratio.
+
+The program turns GDK's OpenGL probe off for its own start-up (it draws with cairo alone); the
+baseline is also timed with the probe off (GDK_GL=disable), so that a second ratio compares the
+two on equal terms.
 """
 
 import argparse
@@ -35,9 +39,10 @@ def start_xvfb():
     return xvfb, ":" + number.decode().strip()
 
 
-def time_to_first_frame(command, display, limit_s):
+def time_to_first_frame(command, display, limit_s, extra_env=None):
     home = tempfile.mkdtemp(prefix="vv-bench-")
     env = dict(os.environ)
+    env.update(extra_env or {})
     env.update({
         "DISPLAY": display,
         "VELVARINE_TRACE": "1",
@@ -91,20 +96,26 @@ def main():
         # One unmeasured start of each warms the file cache.
         time_to_first_frame([args.program], display, args.limit)
         time_to_first_frame([args.baseline], display, args.limit)
-        program_ms, baseline_ms = [], []
+        no_gl = {"GDK_GL": "disable"}
+        program_ms, baseline_ms, baseline_no_gl_ms = [], [], []
         for _ in range(args.runs):
             program_ms.append(time_to_first_frame([args.program], display, args.limit))
             baseline_ms.append(time_to_first_frame([args.baseline], display, args.limit))
+            baseline_no_gl_ms.append(
+                time_to_first_frame([args.baseline], display, args.limit, no_gl))
     finally:
         xvfb.terminate()
         xvfb.wait()
 
     program = statistics.median(program_ms)
     baseline = statistics.median(baseline_ms)
+    baseline_no_gl = statistics.median(baseline_no_gl_ms)
     print("time to first frame, median of %d runs under Xvfb:" % args.runs)
-    print("  velvarine:              %8.1f ms" % program)
-    print("  minimal gtkmm window:   %8.1f ms" % baseline)
-    print("  ratio:                  %8.2f" % (program / baseline))
+    print("  velvarine:                                %8.1f ms" % program)
+    print("  minimal gtkmm window:                     %8.1f ms" % baseline)
+    print("  minimal gtkmm window, GL probe off:       %8.1f ms" % baseline_no_gl)
+    print("  ratio:                                    %8.2f  (goal <= 1.25)" % (program / baseline))
+    print("  ratio, both without the GL probe:         %8.2f" % (program / baseline_no_gl))
     return 0
 
 
