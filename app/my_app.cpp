@@ -98,6 +98,7 @@ MyApp::MyApp(MyAppConfiguration configuration, Scheduler& scheduler)
   shell.handbookPdfHolder = pdfViewerControllerHolderIfAvailable(PdfDocumentType::handbook);
   shell.userManualPdfHolder = pdfViewerControllerHolderIfAvailable(PdfDocumentType::userManual);
   shell.shortcuts = shortcutsController_.get();
+  shell.resourcesMenuSettings = resourcesMenu_.get();
   shell.themeController = themeController_.get();
   shell.showsDarkTheme = [this] { return showsDarkTheme(); };
   shell.windowManager = config.platform.windowManager.get();

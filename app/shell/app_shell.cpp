@@ -78,7 +78,9 @@ AppShell::AppShell(AppShellContext context)
   add(frame_);
   activeRoot_ =
       std::make_unique<ActiveRootDestinationScope>(pages_, state_->currentRootDestinationIndex());
-  buildPages();
+  // Only the first destination's page now; the others the first time they are shown.
+  pageWidgets_.assign(kPageDestinationCount, nullptr);
+  pages_.set_visible_child(ensurePage(state_->currentRootDestinationIndex()));
   if (context_.resetAllSettingsButtonBuilder) {
     if (Gtk::Widget* reset = context_.resetAllSettingsButtonBuilder()) {
       titleBar_.addPageAction(kSettingsDestinationIndex, *reset);
@@ -133,6 +135,8 @@ AppShell::AppShell(AppShellContext context)
 
   // Every application-wide action, answering while the shell is on screen.
   handlers_ = std::make_unique<AppActionHandlers>(*this, AppActionHandlerMap{}, true, false);
+  logsFolderShortcut_ = std::make_unique<LogsFolderShortcut>(*this, context_.resourcesMenuSettings,
+                                                             context_.openLogsFolder);
   stateConnection_ = state_->addListener([this] { _refresh(); });
   _refresh();
   show_all_children();
@@ -164,27 +168,26 @@ AppShell::~AppShell() {
   if (auto release = std::exchange(releaseDrawerCover_, nullptr)) release();
   windowEvents_.disconnect();
   if (_windowStateService) _windowStateService->dispose();
+  logsFolderShortcut_.reset();
   handlers_.reset();
 }
 
 // ---- Building and refreshing ----------------------------------------------------------------
 
-void AppShell::buildPages() {
-  const int root = state_->currentRootDestinationIndex();
+Gtk::Widget& AppShell::ensurePage(int index) {
+  if (Gtk::Widget* built = pageWidgets_.at(index)) return *built;
   PageInputs inputs;
-  inputs.activeDestinationIndex = root;
+  inputs.activeDestinationIndex = state_->currentRootDestinationIndex();
   inputs.webViewPageGenerations = state_->webViewPageGenerations();
   inputs.onWebViewNavigationStateChanged = [this](const WebViewDestinationNavigationState& s) {
     state_->handleWebViewNavigationStateChanged(s);
   };
   inputs.resourcesHub = resourcesHubPageInputs();
-  for (int index = 0; index < kPageDestinationCount; ++index) {
-    Gtk::Widget* page = context_.pageBuilder(index, inputs);
-    page->show();
-    pages_.add(*page, pageName(index));
-    pageWidgets_.push_back(page);
-  }
-  pages_.set_visible_child(pageName(root));
+  Gtk::Widget* page = context_.pageBuilder(index, inputs);
+  page->show();
+  pages_.add(*page, pageName(index));
+  pageWidgets_[index] = page;
+  return *page;
 }
 
 ResourcesHubPageInputs AppShell::resourcesHubPageInputs() {
@@ -220,7 +223,7 @@ void AppShell::_refresh() {
   titleBar_.setMagnifyingGlass(state_->canMagnify(), state_->isMagnifyingGlassOn(),
                                state_->isPdfDestinationActive());
   if (!pageWidgets_.empty()) {
-    pages_.set_visible_child(pageName(root));
+    pages_.set_visible_child(ensurePage(root));
     if (auto* hub = dynamic_cast<ResourcesHubPageView*>(pageWidgets_[kResourcesDestinationIndex])) {
       hub->setInputs(resourcesHubPageInputs());
     }

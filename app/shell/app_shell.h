@@ -1,7 +1,8 @@
 #pragma once
 // AppShell: the single page of the application frame. It shows the title bar, the main menu that
 // slides in from the start edge over a scrim, and the page of the current root destination in a
-// stack that keeps all ten pages alive. It owns the shell's state (app_shell_state.h), the
+// stack that builds each page the first time its destination is shown and keeps it alive from
+// then on. It owns the shell's state (app_shell_state.h), the
 // window-state persistence of the main window and every application-wide action handler, and
 // carries out the shell commands: Back and Forward, quitting and the window-close clean-up.
 //
@@ -21,6 +22,7 @@
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/pages/active_root_destination_scope.h"
 #include "app/pages/page_registry.h"
+#include "app/pages/resources_hub/logs_folder_shortcut.h"
 #include "app/platform/preferences_store.h"
 #include "app/services/window_state/window_state_adapters.h"
 #include "app/services/window_state/window_state_service.h"
@@ -80,6 +82,10 @@ struct AppShellContext {
   UpdateNoticeController* updateNotice = nullptr;
   std::shared_ptr<UrlLauncher> urlLauncher;
 
+  // The "Open Logs Folder" setting (none: off) and what opens the folder (none: the log service).
+  ResourcesMenuSettingsController* resourcesMenuSettings = nullptr;
+  std::function<Future<bool>()> openLogsFolder;
+
   // ---- Process-wide memory of the resources hub
   int initialResourcesEntry = 0;
   std::function<void(int)> rememberResourcesEntry;
@@ -97,7 +103,10 @@ class AppShell : public Gtk::Overlay {
   ShellTitleBar& titleBar() { return titleBar_; }
   MainMenuDrawer& mainMenu() { return mainMenu_; }
   Gtk::Stack& pageStack() { return pages_; }
-  Gtk::Widget& page(int index) { return *pageWidgets_.at(index); }
+  // The page of destination `index`, built now if it was not yet.
+  Gtk::Widget& page(int index) { return ensurePage(index); }
+  // Whether the page of destination `index` has been built.
+  bool hasPage(int index) const { return pageWidgets_.at(index) != nullptr; }
   Gtk::EventBox& scrim() { return scrim_; }
   ActiveRootDestinationScope& activeRootDestination() { return *activeRoot_; }
   WindowStateService* windowStateService() { return _windowStateService.get(); }
@@ -130,7 +139,7 @@ class AppShell : public Gtk::Overlay {
   // Runs the quit steps in order; never fails.
   Future<Unit> _quitApplication();
   void _refresh();
-  void buildPages();
+  Gtk::Widget& ensurePage(int index);
   ResourcesHubPageInputs resourcesHubPageInputs();
   void _navigateFromShortcut(int location);
   void _toggleDarkMode();
@@ -177,6 +186,7 @@ class AppShell : public Gtk::Overlay {
   std::function<void()> releaseDrawerCover_;  // while the main menu shows
   GtkWidget* focusBeforeDrawer_ = nullptr;  // weak
   std::unique_ptr<AppActionHandlers> handlers_;
+  std::unique_ptr<LogsFolderShortcut> logsFolderShortcut_;
   std::unique_ptr<WindowStateService> _windowStateService;
   Promise<Unit> persistenceReady_;
   sigc::connection windowEvents_;

@@ -3,13 +3,12 @@
 #include <gtkmm/label.h>
 
 #include "app/pages/active_root_destination_scope.h"
+#include "app/pages/resources_hub/logs_folder_shortcut.h"
 #include "app/pages/resources_hub/resources_hub_menu.h"
 #include "app/pages/resources_hub/resources_icon_view.h"
-#include "app/services/log/app_log_service.h"
 #include "app/services/pdf_download/pdf_download_service.h"
 #include "app/theme/css/css_classes.h"
 #include "app/theme/text_theme.h"
-#include "app/toolkit/route_overlay.h"
 #include "app/widgets/icon/material_icon.h"
 
 namespace vv {
@@ -51,8 +50,7 @@ ResourcesHubPage::ResourcesHubPage(ResourcesHubPageInputs inputs,
       _selectedSubDestinationIndex(inputs_.initialSubDestinationIndex),
       _isSecondaryMenuExpanded(session_.isSecondaryMenuExpanded()),
       row_(Gtk::ORIENTATION_HORIZONTAL),
-      divider_(Gtk::ORIENTATION_VERTICAL),
-      outerHandlers_(*this, {}, false, true) {
+      divider_(Gtk::ORIENTATION_VERTICAL) {
   set_name("resources-hub-page");
   get_style_context()->add_class(css::kPage);
 
@@ -158,22 +156,7 @@ void ResourcesHubPage::_selectSubDestination(int index) {
 }
 
 void ResourcesHubPage::_openLogsFolder() {
-  Future<bool> opened =
-      deps_.openLogsFolder ? deps_.openLogsFolder() : AppLogService::instance().openLogsFolder();
-  std::weak_ptr<bool> alive = alive_;
-  auto report = [this, alive] {
-    if (alive.expired()) return;
-    if (RouteOverlay* overlay = RouteOverlay::maybeOf(*this)) {
-      TransientMessage message;
-      message.text = kUnableToOpenLogsFolder;
-      overlay->messages().showMessage(std::move(message));
-    }
-  };
-  opened.then(
-      [report](bool ok) {
-        if (!ok) report();
-      },
-      [report](std::exception_ptr) { report(); });
+  openLogsFolderReportingFailure(*this, deps_.openLogsFolder, alive_);
 }
 
 void ResourcesHubPage::_toggleSecondaryMenuExpanded() {
@@ -419,8 +402,6 @@ void ResourcesHubPage::subscribeToDownloads() {
 // ---- Actions -------------------------------------------------------------------------------
 
 void ResourcesHubPage::updateHandlers() {
-  outerHandlers_.setHandlers({{AppAction::openLogsFolder, [this] { _openLogsFolder(); }}});
-  outerHandlers_.setEnabled(showOpenLogsFolder_());
   if (!innerHandlers_) return;
   const AppAction toggle =
       _isSecondaryMenuExpanded ? AppAction::collapseMenu : AppAction::expandMenu;

@@ -77,7 +77,6 @@ struct ResourcesHubPageDependencies {
 
 class ResourcesHubPage : public Gtk::Box, public ResourcesHubPageView {
  public:
-  static constexpr const char* kUnableToOpenLogsFolder = "Unable to open the logs folder.";
   static constexpr const char* kToggleKey = "resources-hub-rail-toggle";
 
   ResourcesHubPage(ResourcesHubPageInputs inputs, ResourcesHubPageDependencies dependencies);
@@ -143,7 +142,6 @@ class ResourcesHubPage : public Gtk::Box, public ResourcesHubPageView {
   std::array<Panel, 10> panelStates_;
   std::vector<int> railEntries_;
 
-  AppActionHandlers outerHandlers_;                   // openLogsFolder, also while hidden
   std::unique_ptr<AppActionHandlers> innerHandlers_;  // collapse and expand the menu
   sigc::connection settingsConnection_;
   sigc::connection shortcutsConnection_;

@@ -6,15 +6,16 @@
 #include <gtkmm/label.h>
 
 #include "app/models/preference_keys.h"
-#include "app/pages/home/home_page.h"
-#include "app/pages/placeholder/placeholder_page.h"
+#include "app/navigation/app_destination.h"
 #include "app/navigation/web_view/fake_web_page.h"
 #include "app/navigation/web_view/web_view_zoom_target.h"
+#include "app/pages/home/home_page.h"
+#include "app/pages/placeholder/placeholder_page.h"
 #include "app/services/web_view/web_view_cover.h"
-#include "app/widgets/web_navigation_popover/web_view_navigation_popover_body.h"
 #include "app/shell/shell_test_fixture.h"
 #include "app/widgets/about/about_app_dialog.h"
 #include "app/widgets/todo_drawer_destination/todo_drawer_destination.h"
+#include "app/widgets/web_navigation_popover/web_view_navigation_popover_body.h"
 
 namespace vv {
 namespace {
@@ -100,6 +101,21 @@ TEST_F(AppShellViewTest, TheFirstStartShowsHomeWithBackAndForwardDisabled) {
   for (const auto& [button, name] : named) {
     EXPECT_EQ(button->get_accessible()->get_name(), name);
   }
+}
+
+TEST_F(AppShellViewTest, APageIsBuiltTheFirstTimeItsDestinationIsShownAndThenKept) {
+  for (int index = 0; index < kPageDestinationCount; ++index) {
+    EXPECT_EQ(shell->hasPage(index), index == 0) << index;
+  }
+  press(GDK_KEY_comma, kCtrl);
+  EXPECT_EQ(visiblePage(), "page-9");
+  ASSERT_TRUE(shell->hasPage(9));
+  Gtk::Widget* settings = shell->pageStack().get_visible_child();
+  press(GDK_KEY_Left, kCtrl);
+  EXPECT_EQ(visiblePage(), "page-0");
+  press(GDK_KEY_comma, kCtrl);
+  EXPECT_EQ(shell->pageStack().get_visible_child(), settings);
+  EXPECT_FALSE(shell->hasPage(kResourcesDestinationIndex));
 }
 
 TEST_F(AppShellViewTest, TheMainMenuListsThePagesWithDisabledToolsAndQuit) {

@@ -1,16 +1,17 @@
 // The resources hub on a real window: the initial entry is reported once and every choice once
 // more; the shell's selection is adopted without a report; a hidden selection highlights "More";
 // the menu toggles between extended and collapsed and the session remembers both; the logs-folder
-// setting adds its entry, which keeps the selection and reports a failure as a transient message.
+// setting adds its entry, which keeps the selection and reports a failure as a transient message,
+// and turns on the logs-folder shortcut, which answers without the hub.
 
 #include "app/pages/resources_hub/resources_hub_page.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
-#include <gtkmm/stack.h>
 
 #include "app/controllers/shortcuts/shortcut_overrides.h"
+#include "app/pages/resources_hub/logs_folder_shortcut.h"
 #include "app/shortcuts/gtk/app_action_dispatcher.h"
 #include "app/toolkit/route_overlay.h"
 #include "app/widgets/overflow_rail/overflow_rail_menu.h"
@@ -196,21 +197,13 @@ TEST_F(ResourcesHubPageTest, ChoosingOpenLogsFolderKeepsTheEntryAndReportsAFailu
   EXPECT_EQ(overlay_->messages().current()->text, "Unable to open the logs folder.");
 }
 
-TEST_F(ResourcesHubPageTest,
-       TheLogsFolderShortcutAnswersWhileAnotherPageIsShownOnlyWithItsSetting) {
-  // The hub sits in a stack behind another page, as it does in the shell.
-  auto* stack = Gtk::make_managed<Gtk::Stack>();
-  auto* other = Gtk::make_managed<Gtk::Label>("Home");
-  ResourcesHubPageInputs inputs;
-  inputs.initialSubDestinationIndex = 6;
-  page_ = Gtk::make_managed<ResourcesHubPage>(inputs, dependencies());
-  stack->add(*other, "home");
-  stack->add(*page_, "resources");
-  frame_->pack_start(*stack, Gtk::PACK_EXPAND_WIDGET);
+// The shortcut lives with the shell, not with the hub, which may not be built yet.
+TEST_F(ResourcesHubPageTest, TheLogsFolderShortcutAnswersWithoutTheHubOnlyWithItsSetting) {
+  auto* home = Gtk::make_managed<Gtk::Label>("Home");
+  frame_->pack_start(*home, Gtk::PACK_EXPAND_WIDGET);
+  LogsFolderShortcut shortcut(*home, &menuSettings_, dependencies().openLogsFolder);
   test::showAndWait(*window_);
-  stack->set_visible_child(*other);
   settle();
-  ASSERT_FALSE(page_->get_child_visible());
 
   const auto altShift = GdkModifierType(GDK_MOD1_MASK | GDK_SHIFT_MASK);
   test::sendKey(*window_, GDK_KEY_G, altShift);
@@ -222,7 +215,20 @@ TEST_F(ResourcesHubPageTest,
   test::sendKey(*window_, GDK_KEY_G, altShift);
   settle();
   EXPECT_EQ(openLogsFolderCalls_, 1);
-  EXPECT_EQ(page_->selectedSubDestinationIndex(), 6);
+  EXPECT_FALSE(overlay_->messages().isShowing());
+
+  logsFolderOpens_ = false;
+  test::sendKey(*window_, GDK_KEY_G, altShift);
+  settle();
+  EXPECT_EQ(openLogsFolderCalls_, 2);
+  ASSERT_TRUE(overlay_->messages().isShowing());
+  EXPECT_EQ(overlay_->messages().current()->text, "Unable to open the logs folder.");
+
+  menuSettings_.setShowOpenLogsFolder(false);
+  settle();
+  test::sendKey(*window_, GDK_KEY_G, altShift);
+  settle();
+  EXPECT_EQ(openLogsFolderCalls_, 2) << "the setting was turned off again";
 }
 
 TEST_F(ResourcesHubPageTest, TheSupportPageCanFocusItsMenuEntry) {
