@@ -17,6 +17,7 @@
 #include "app/controllers/shortcuts/keyboard_shortcuts_controller.h"
 #include "app/my_app.h"
 #include "app/pages/embedded_pdf/pdf_startup.h"
+#include "app/pages/home/home_page.h"
 #include "app/services/log/app_log_service.h"
 #include "app/services/log/debug_print.h"
 #include "app/services/pdf_download/pdf_download_log.h"
@@ -113,6 +114,7 @@ Future<Unit> bootstrapApplication(EngineHost& host, Scheduler& scheduler) {
   Scheduler* timers = &scheduler;
 
   initializeToolkitBindings();  // 1
+  HomePage::prefetchImages();   // decoded while the settings and services get ready
   initializePdfEngineForStartup();  // 2
   installPdfViewerControllerFactory();
   AppPlatform platform = AppPlatform::fromHost(host);

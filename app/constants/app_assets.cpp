@@ -1,6 +1,12 @@
 #include "app/constants/app_assets.h"
 
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
+#include <tuple>
 
 #include "app/platform/installed_files.h"
 #include "app/services/log/app_log_service.h"
@@ -13,14 +19,86 @@ std::optional<std::string> findAssetFile(const std::string& name) {
   return findInstalledFile("", relative, "VELVARINE_ASSET_DIR");
 }
 
+namespace {
+
+// A decoded image, or why it could not be decoded. Plain GdkPixbuf: the C++ wrapper is made on
+// the UI thread.
+struct DecodedImage {
+  GdkPixbuf* pixbuf = nullptr;
+  std::string error;
+  ~DecodedImage() {
+    if (pixbuf != nullptr) g_object_unref(pixbuf);
+  }
+};
+
+using ImageKey = std::tuple<std::string, int, int>;
+using PendingImage = std::shared_future<std::shared_ptr<DecodedImage>>;
+
+std::mutex& prefetchMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<ImageKey, PendingImage>& prefetched() {
+  static std::map<ImageKey, PendingImage> images;
+  return images;
+}
+
+std::optional<PendingImage> takePrefetched(const ImageKey& key) {
+  std::lock_guard<std::mutex> lock(prefetchMutex());
+  auto found = prefetched().find(key);
+  if (found == prefetched().end()) return std::nullopt;
+  PendingImage image = found->second;
+  prefetched().erase(found);
+  return image;
+}
+
+std::shared_ptr<DecodedImage> decode(const std::string& file, int width, int height) {
+  auto decoded = std::make_shared<DecodedImage>();
+  GError* error = nullptr;
+  decoded->pixbuf = gdk_pixbuf_new_from_file_at_scale(file.c_str(), width, height, TRUE, &error);
+  if (error != nullptr) {
+    decoded->error = error->message;
+    g_error_free(error);
+  }
+  return decoded;
+}
+
+}  // namespace
+
+void prefetchAssetImages(std::vector<AssetImageRequest> requests) {
+  std::vector<std::pair<std::string, std::promise<std::shared_ptr<DecodedImage>>>> jobs;
+  std::vector<AssetImageRequest> sizes;
+  {
+    std::lock_guard<std::mutex> lock(prefetchMutex());
+    for (AssetImageRequest& request : requests) {
+      const auto file = findAssetFile(request.name);
+      if (!file) continue;  // loadAssetImage reports it
+      ImageKey key{request.name, request.width, request.height};
+      if (prefetched().count(key) != 0) continue;
+      std::promise<std::shared_ptr<DecodedImage>> promise;
+      prefetched().emplace(key, promise.get_future().share());
+      jobs.emplace_back(*file, std::move(promise));
+      sizes.push_back(request);
+    }
+  }
+  if (jobs.empty()) return;
+  std::thread([jobs = std::move(jobs), sizes = std::move(sizes)]() mutable {
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      jobs[i].second.set_value(decode(jobs[i].first, sizes[i].width, sizes[i].height));
+    }
+  }).detach();
+}
+
 Glib::RefPtr<Gdk::Pixbuf> loadAssetImage(const std::string& name, int width, int height) {
   static std::set<std::string> reported;
   const auto file = findAssetFile(name);
-  try {
-    if (file) return Gdk::Pixbuf::create_from_file(*file, width, height, true);
-  } catch (const Glib::Error& error) {
+  if (file) {
+    std::optional<PendingImage> pending = takePrefetched({name, width, height});
+    std::shared_ptr<DecodedImage> decoded = pending ? pending->get() : decode(*file, width, height);
+    if (decoded->pixbuf != nullptr) return Glib::wrap(decoded->pixbuf, true);
     if (reported.insert(name).second) {
-      AppLogService::instance().log("AppAssets: cannot read " + *file + ": " + error.what());
+      AppLogService::instance().log("AppAssets: cannot read " + *file + ": " + decoded->error);
     }
     return {};
   }

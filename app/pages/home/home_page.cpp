@@ -16,6 +16,19 @@ namespace {
 // Images are read at twice their drawn size so that they stay sharp on scaled displays.
 constexpr int kImageResolution = 2;
 
+// The icon, Brenmoor and Quillon, at the size they are read.
+std::array<AssetImageRequest, 3> pageImages() {
+  const int iconPixels = static_cast<int>(HomePageLayout::kIconSize) * kImageResolution;
+  const int imagePixels = static_cast<int>(HomePageLayout::kImageHeight * kImageResolution);
+  return {AssetImageRequest{"assets/icon/velvarine.svg", iconPixels, iconPixels},
+          AssetImageRequest{"assets/images/eagle.png", -1, imagePixels},
+          AssetImageRequest{"assets/images/eagle_emblem.png", -1, imagePixels}};
+}
+
+Glib::RefPtr<Gdk::Pixbuf> load(const AssetImageRequest& image) {
+  return loadAssetImage(image.name, image.width, image.height);
+}
+
 Future<PackageInfo> readProgramPackageInfo() {
   Promise<PackageInfo> promise;
   Scheduler::instance().post([promise] { promise.resolve(PackageInfo::current()); });
@@ -114,12 +127,11 @@ HomePage::HomePage(std::function<Future<PackageInfo>()> loadPackageInfo)
   installDrawnAccessible(*this);
   tellScreenReaders({});
   get_style_context()->add_class(css::kPage);
-  const int iconPixels = static_cast<int>(HomePageLayout::kIconSize) * kImageResolution;
-  const int imagePixels = static_cast<int>(HomePageLayout::kImageHeight * kImageResolution);
-  // The installed application icon.
-  icon_ = loadAssetImage("assets/icon/velvarine.svg", iconPixels, iconPixels);
-  brenmoor_ = loadAssetImage("assets/images/eagle.png", -1, imagePixels);
-  quillon_ = loadAssetImage("assets/images/eagle_emblem.png", -1, imagePixels);
+  // The installed application icon, then the two marks.
+  const auto images = pageImages();
+  icon_ = load(images[0]);
+  brenmoor_ = load(images[1]);
+  quillon_ = load(images[2]);
 
   if (!loadPackageInfo) loadPackageInfo = readProgramPackageInfo;
   std::weak_ptr<bool> alive = alive_;
@@ -129,6 +141,11 @@ HomePage::HomePage(std::function<Future<PackageInfo>()> loadPackageInfo)
     tellScreenReaders({});
     queue_draw();
   });
+}
+
+void HomePage::prefetchImages() {
+  const auto images = pageImages();
+  prefetchAssetImages({images.begin(), images.end()});
 }
 
 HomePage::~HomePage() {

@@ -38,6 +38,9 @@ class HomePage : public Gtk::DrawingArea {
   // "Ver. 1.0.0+1".
   static std::string versionTextFor(const PackageInfo& info);
 
+  // Starts decoding the page's images ahead of the page, off the UI thread.
+  static void prefetchImages();
+
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;

@@ -1,5 +1,6 @@
 #include "app/theme/gtk/system_brightness.h"
 
+#include <gio/gio.h>
 #include <giomm/cancellable.h>
 #include <glibmm/main.h>
 #include <gtkmm/settings.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -157,20 +159,41 @@ SystemBrightness::SystemBrightness(Glib::RefPtr<Gio::DBus::Connection> bus)
     state_->connectPortal(bus);
     return;
   }
-  std::weak_ptr<State> weak = state_;
-  Gio::DBus::Connection::get(
-      Gio::DBus::BUS_TYPE_SESSION,
-      [weak](const Glib::RefPtr<Gio::AsyncResult>& result) {
-        auto self = weak.lock();
-        if (!self) return;
-        try {
-          self->connectPortal(Gio::DBus::Connection::get_finish(result));
-        } catch (const Glib::Error& error) {
-          debugPrint(std::string("SystemBrightness: no session bus: ") + error.what());
-          self->settled.resolve(Unit{});
+  // Finding the session bus may start a helper process when no bus is advertised: a pool
+  // thread does it, and the answer comes back on this thread's main loop.
+  auto* weak = new std::weak_ptr<State>(state_);
+  GTask* task = g_task_new(
+      nullptr, state_->cancellable->gobj(),
+      [](GObject*, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::weak_ptr<State>> weak(static_cast<std::weak_ptr<State>*>(data));
+        GError* error = nullptr;
+        auto* connection =
+            static_cast<GDBusConnection*>(g_task_propagate_pointer(G_TASK(result), &error));
+        auto self = weak->lock();
+        if (!self) {
+          if (connection) g_object_unref(connection);
+          if (error) g_error_free(error);
+          return;
         }
+        if (connection) {
+          self->connectPortal(Glib::wrap(connection));  // takes the reference
+          return;
+        }
+        debugPrint(std::string("SystemBrightness: no session bus: ") +
+                   (error ? error->message : "unknown error"));
+        if (error) g_error_free(error);
+        self->settled.resolve(Unit{});
       },
-      state_->cancellable);
+      weak);
+  g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer, GCancellable* cancellable) {
+    GError* error = nullptr;
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable, &error)) {
+      g_task_return_pointer(task, bus, g_object_unref);
+    } else {
+      g_task_return_error(task, error);
+    }
+  });
+  g_object_unref(task);
 }
 
 SystemBrightness::~SystemBrightness() = default;
