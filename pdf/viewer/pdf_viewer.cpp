@@ -1,11 +1,14 @@
 #include "pdf/viewer/pdf_viewer.h"
 
 #include <glib.h>
+#include <glibmm/main.h>
 #include <gtkmm/clipboard.h>
+#include <gtkmm/window.h>
 
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "pdf/api/pdf_engine.h"
 #include "pdf/viewer/banners/default_banners.h"
@@ -45,6 +48,7 @@ PdfViewer::PdfViewer(std::string filePath, PdfViewerParams params,
                    [this] {
                      fling_.stop();
                      // Nothing is drawn while unmapped: nobody should wait for a frame.
+                     releaseFirstPaint();
                      framePending_ = false;
                      auto waiters = std::move(frameWaiters_);
                      for (auto& waiter : waiters) waiter.resolve(Unit{});
@@ -56,7 +60,11 @@ PdfViewer::PdfViewer(std::string filePath, PdfViewerParams params,
                      input_.pinchScale(scale, {x, y});
                    }}),
       renderer_(dispatcher_.poster(), params_.maxImageBytesCachedOnMemory,
-                params_.sharedImageBudget, [this] { canvas_.queue_draw(); }),
+                params_.sharedImageBudget,
+                [this] {
+                  if (heldWindow_ && renderer_.visibleTilesReady()) releaseFirstPaint();
+                  canvas_.queue_draw();
+                }),
       resources_(dispatcher_.poster(), [this] { resourcesArrived(); }),
       input_(*this),
       fling_(canvas_, [this](double dx, double dy) {
@@ -75,6 +83,7 @@ PdfViewer::PdfViewer(std::string filePath, PdfViewerParams params,
 
 PdfViewer::~PdfViewer() {
   *alive_ = false;
+  releaseFirstPaint();
   fling_.stop();
   openJob_.cancel();
   for (auto& waiter : frameWaiters_) waiter.resolve(Unit{});
@@ -179,6 +188,11 @@ void PdfViewer::opened(PdfOpenResult result) {
   renderer_.setDocument(document_);
   resources_.setDocument(document_);
   relayout();
+  // A viewer shown since the last frame is laid out at the next one: lay the window out now, so
+  // that the first view is known, and its tiles asked for, while that frame is still to come.
+  if (canvas_.get_mapped() && viewport_.viewSize().isEmpty()) {
+    if (auto* window = dynamic_cast<Gtk::Window*>(canvas_.get_toplevel())) window->check_resize();
+  }
   auto document = document_;
   if (params_.onDocumentChanged) params_.onDocumentChanged(document);
   if (params_.onDocumentLoadFinished) params_.onDocumentLoadFinished(document, true);
@@ -246,7 +260,31 @@ void PdfViewer::checkReady() {
   viewport_.moveTo({0, 0}, viewport_.coverScale());
   ready_ = true;
   changed();
+  holdFirstPaint();
   if (params_.onViewerReady) params_.onViewerReady(document_, *controller_);
+}
+
+// The first frame that shows the document shows its visible tiles when the engine renders them
+// in time: the window's painting waits for them, at most kFirstPaintHoldMs, instead of showing
+// blank pages and the tiles one frame later.
+void PdfViewer::holdFirstPaint() {
+  constexpr unsigned kFirstPaintHoldMs = 100;
+  if (heldWindow_ || !params_.renderingActive || !canvas_.get_mapped()) return;
+  if (renderer_.visibleTilesReady()) return;
+  heldWindow_ = canvas_.get_window();
+  if (!heldWindow_) return;
+  heldWindow_->freeze_updates();
+  holdLimit_ = Glib::signal_timeout().connect(
+      [this] {
+        releaseFirstPaint();
+        return false;
+      },
+      kFirstPaintHoldMs);
+}
+
+void PdfViewer::releaseFirstPaint() {
+  holdLimit_.disconnect();
+  if (auto window = std::exchange(heldWindow_, {})) window->thaw_updates();
 }
 
 void PdfViewer::changed() {

@@ -126,6 +126,8 @@ class PdfViewer : public Gtk::Overlay, private ViewerInputHost {
   void viewResized();
   void checkReady();
   void changed();
+  void holdFirstPaint();
+  void releaseFirstPaint();
   void draw(const Cairo::RefPtr<Cairo::Context>& cr);
   void paintFocusRing(const Cairo::RefPtr<Cairo::Context>& cr);
   void resourcesArrived();
@@ -177,6 +179,9 @@ class PdfViewer : public Gtk::Overlay, private ViewerInputHost {
 
   bool framePending_ = false;
   std::vector<Promise<Unit>> frameWaiters_;
+  // The window whose painting waits for the first view's tiles, and the limit of that wait.
+  Glib::RefPtr<Gdk::Window> heldWindow_;
+  sigc::connection holdLimit_;
   sigc::signal<void(const Frame&)> frameDrawn_;
   sigc::signal<void()> changed_;
   sigc::signal<void()> resourcesArrived_;

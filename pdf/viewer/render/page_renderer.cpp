@@ -147,6 +147,13 @@ std::vector<PageRenderer::Layer> PageRenderer::layers(int page, const Rect& page
   return result;
 }
 
+bool PageRenderer::visibleTilesReady() const {
+  for (const TileKey& key : visibleKeys_) {
+    if (!key.isPreview() && !cache_.contains(key)) return false;
+  }
+  return true;
+}
+
 void PageRenderer::arrived(const TileSpec& spec, std::shared_ptr<PdfImage> image) {
   if (!active_ || !isPlanned(spec.key)) return;  // a late result nobody waits for any more
   if (!cache_.insert(spec, std::move(image),

@@ -47,6 +47,9 @@ class PageRenderer {
   // sharp tile of the page's visible part is among them.
   std::vector<Layer> layers(int page, const Rect& pageRect, const Rect& visible, bool& complete);
 
+  // Whether every sharp tile of the visible pages planned last is in the cache.
+  bool visibleTilesReady() const;
+
   const TileCache& cache() const { return cache_; }
   TileCache& cache() { return cache_; }
   const RenderScheduler& scheduler() const { return scheduler_; }

@@ -1,12 +1,13 @@
 // The viewer on the handbook: life-cycle events, layouts, zoom-keeping moves, a hidden viewer,
-// damaged files, page paint callbacks, the controller outliving its viewer, and pages that never
-// go blank while a new zoom renders.
+// damaged files, page paint callbacks, the controller outliving its viewer, pages that never go
+// blank while a new zoom renders, and a first frame that shows the pages sharp.
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "pdf/viewer/viewer_fixture.h"
@@ -143,6 +144,27 @@ TEST_F(PdfViewerTest, AHiddenViewerLoadsAndRendersNothing) {
   test::runFor(std::chrono::milliseconds(300));
   EXPECT_EQ(viewer_->renderRequests(), requests);
   EXPECT_EQ(viewer_->rendersInFlight(), 0u);
+}
+
+// The window's painting waits for the first view's tiles: the first frame after the viewer is
+// ready shows the pages sharp, unless the engine took longer than the wait (100 ms).
+TEST_F(PdfViewerTest, TheFirstFrameThatShowsTheDocumentShowsItSharp) {
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> readyAt;
+  std::optional<std::pair<Clock::duration, bool>> firstFrame;
+  PdfViewerParams params;
+  params.onViewerReady = [&](std::shared_ptr<PdfDocument>, PdfViewerController&) {
+    readyAt = Clock::now();
+  };
+  open(std::move(params));
+  sigc::connection frames = viewer_->signalFrameDrawn().connect([&](const PdfViewer::Frame& frame) {
+    if (readyAt && !firstFrame) firstFrame = {Clock::now() - *readyAt, frame.sharp};
+  });
+  ASSERT_TRUE(runUntil([&] { return firstFrame.has_value(); }));
+  frames.disconnect();
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(firstFrame->first);
+  EXPECT_TRUE(firstFrame->second || waited >= std::chrono::milliseconds(95))
+      << "a frame without the tiles came " << waited.count() << " ms after readiness";
 }
 
 class PdfViewerFailureTest : public PdfViewerFixture,
