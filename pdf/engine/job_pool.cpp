@@ -1,5 +1,6 @@
 #include "pdf/engine/job_pool.h"
 
+#include <chrono>
 #include <utility>
 
 namespace vv {
@@ -31,10 +32,30 @@ void PooledJob::setPriority(PdfPriority priority) {
   pool_->reprioritise(*this, priority);
 }
 
+namespace {
+
+// How long a worker that ran out of work keeps looking for more before it sleeps: requests that
+// follow one another closely (a view's tiles, a caller waiting for each result) then reach a
+// running worker instead of waking a sleeping one, which costs more than the wait.
+constexpr auto kSpinBeforeSleeping = std::chrono::microseconds(50);
+
+}  // namespace
+
 JobPool::JobPool(int threadCount) {
   if (threadCount < 1) threadCount = 1;
   threads_.reserve(threadCount);
-  for (int i = 0; i < threadCount; ++i) threads_.emplace_back([this] { workerLoop(); });
+  for (int i = 0; i < threadCount; ++i) sleepers_.push_back(std::make_unique<Sleeper>());
+  for (int i = 0; i < threadCount; ++i) threads_.emplace_back([this, i] { workerLoop(i); });
+}
+
+JobPool::Sleeper* JobPool::wakeOneLocked() {
+  // Spinning workers take as many jobs as there are of them; a sleeper is woken for the rest.
+  const auto spinners = static_cast<std::size_t>(spinning_.load(std::memory_order_acquire));
+  if (idle_.empty() || pending_.load(std::memory_order_acquire) <= spinners) return nullptr;
+  Sleeper* sleeper = sleepers_[idle_.back()].get();
+  idle_.pop_back();
+  sleeper->woken = true;
+  return sleeper;
 }
 
 JobPool::~JobPool() {
@@ -47,8 +68,11 @@ JobPool::~JobPool() {
     dropped_.clear();
     queue_.clear();
     for (auto& job : leftovers) job->state_ = PooledJob::State::finished;
+    pending_.store(0);
+    for (auto& sleeper : sleepers_) sleeper->woken = true;
+    idle_.clear();
   }
-  wake_.notify_all();
+  for (auto& sleeper : sleepers_) sleeper->wake.notify_one();
   for (auto& thread : threads_) thread.join();
   for (auto& job : leftovers) {
     auto drop = std::exchange(job->drop_, nullptr);
@@ -60,6 +84,7 @@ JobPool::~JobPool() {
 PdfJobHandle JobPool::submit(PdfPriority priority, PooledJob::Run run, PooledJob::Drop drop) {
   std::shared_ptr<PooledJob> job;
   bool rejected = false;
+  Sleeper* woken = nullptr;
   {
     std::lock_guard lock(mutex_);
     job = std::make_shared<PooledJob>(this, priority, nextSequence_++, std::move(run),
@@ -69,6 +94,8 @@ PdfJobHandle JobPool::submit(PdfPriority priority, PooledJob::Run run, PooledJob
       rejected = true;
     } else {
       queue_.insert(job);
+      pending_.fetch_add(1, std::memory_order_release);
+      woken = wakeOneLocked();
     }
   }
   if (rejected) {
@@ -77,7 +104,7 @@ PdfJobHandle JobPool::submit(PdfPriority priority, PooledJob::Run run, PooledJob
     job->run_ = nullptr;
     return PdfJobHandle(job);
   }
-  wake_.notify_one();
+  if (woken) woken->wake.notify_one();
   return PdfJobHandle(job);
 }
 
@@ -89,9 +116,10 @@ void JobPool::cancel(PooledJob& job) {
       queue_.erase(self);
       job.state_ = PooledJob::State::finished;
       job.token_.cancel();
-      dropped_.push_back(std::move(self));
+      dropped_.push_back(std::move(self));  // was counted in pending_ while queued
+      Sleeper* woken = wakeOneLocked();
       lock.unlock();
-      wake_.notify_one();
+      if (woken) woken->wake.notify_one();
       break;
     }
     case PooledJob::State::running:
@@ -111,14 +139,31 @@ void JobPool::reprioritise(PooledJob& job, PdfPriority priority) {
   queue_.insert(std::move(self));
 }
 
-void JobPool::workerLoop() {
+void JobPool::workerLoop(int index) {
+  Sleeper& sleeper = *sleepers_[index];
   for (;;) {
+    // Out of work: look for more a little while before sleeping.
+    if (pending_.load(std::memory_order_acquire) == 0) {
+      spinning_.fetch_add(1, std::memory_order_acq_rel);
+      const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleeping;
+      while (pending_.load(std::memory_order_acquire) == 0 &&
+             std::chrono::steady_clock::now() < until) {
+        for (int i = 0; i < 16; ++i) __builtin_ia32_pause();
+      }
+      // Before the locked check below: a submit that sees no spinner wakes a sleeper.
+      spinning_.fetch_sub(1, std::memory_order_acq_rel);
+    }
     std::shared_ptr<PooledJob> job;
     bool dropped = false;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !dropped_.empty() || !queue_.empty(); });
+      while (!hasWork()) {
+        sleeper.woken = false;
+        idle_.push_back(index);
+        sleeper.wake.wait(lock, [&] { return sleeper.woken; });
+      }
       if (stopping_) return;
+      pending_.fetch_sub(1, std::memory_order_acq_rel);
       if (!dropped_.empty()) {
         job = std::move(dropped_.front());
         dropped_.erase(dropped_.begin());

@@ -92,12 +92,26 @@ class JobPool {
     }
   };
 
+  // A worker's place to sleep: each has its own, so that new work goes to the worker that went
+  // idle last, whose caches (and MuPDF glyph cache) are the warmest.
+  struct Sleeper {
+    std::condition_variable wake;
+    bool woken = false;
+  };
+
   void cancel(PooledJob& job);
   void reprioritise(PooledJob& job, PdfPriority priority);
-  void workerLoop();
+  void workerLoop(int index);
+  bool hasWork() const { return stopping_ || !dropped_.empty() || !queue_.empty(); }
+  // Under the mutex: the most recently idle worker, marked woken, when the spinning workers are
+  // fewer than the jobs waiting; the caller notifies it after unlocking.
+  Sleeper* wakeOneLocked();
 
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::vector<std::unique_ptr<Sleeper>> sleepers_;
+  std::vector<int> idle_;                // sleeping workers, the most recent last
+  std::atomic<int> spinning_{0};         // workers polling for work before they sleep
+  std::atomic<std::size_t> pending_{0};  // queued and dropped jobs, for the spinners
   std::set<std::shared_ptr<PooledJob>, Order> queue_;
   std::vector<std::shared_ptr<PooledJob>> dropped_;  // cancelled before they ran; reported first
   std::uint64_t nextSequence_ = 0;

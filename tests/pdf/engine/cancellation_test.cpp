@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -158,6 +161,39 @@ TEST(JobPoolTest, EndingThePoolDropsQueuedJobs) {
   auto entries = journal.entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_TRUE(entries[0] == "ran queued" || entries[0] == "dropped queued") << entries[0];
+}
+
+// Jobs submitted right after one finished: the worker that ran it is still looking for work and
+// takes one of them, and the other must still wake the sleeping worker, so both run at once.
+TEST(JobPoolTest, JobsSubmittedWhileAWorkerLooksForWorkStillRunOnEveryWorker) {
+  JobPool pool(2);
+  for (int round = 0; round < 50; ++round) {
+    // Polled, not awaited: the next jobs come within the worker's short search for more.
+    std::atomic<bool> first{false};
+    pool.submit(
+        PdfPriority::visible, [&](JobToken&) { first = true; }, [] {});
+    while (!first) {
+    }
+
+    std::mutex mutex;
+    std::condition_variable bothRunning;
+    int running = 0;
+    std::promise<bool> met[2];
+    for (auto& promise : met) {
+      pool.submit(
+          PdfPriority::visible,
+          [&](JobToken&) {
+            std::unique_lock lock(mutex);
+            ++running;
+            bothRunning.notify_all();
+            promise.set_value(
+                bothRunning.wait_for(lock, std::chrono::seconds(5), [&] { return running == 2; }));
+          },
+          [] {});
+    }
+    EXPECT_TRUE(met[0].get_future().get()) << "round " << round;
+    EXPECT_TRUE(met[1].get_future().get()) << "round " << round;
+  }
 }
 
 class RenderCancellationTest : public ::testing::Test {
