@@ -4,6 +4,9 @@
 //
 //   ./bench/bench_download [MiB] [runs]
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -173,7 +176,32 @@ int main(int argc, char** argv) {
   const double limit = std::max(curlBest, hashBest);
   std::printf("  limit     %8.3f s  max(curl %.3f s, SHA-256 of the bytes %.3f s)\n", limit,
               curlBest, hashBest);
-  std::printf("  ratio     %8.2f  (limit / service time; target >= 0.85)\n\n", limit / serviceBest);
+  std::printf("  ratio     %8.2f  (limit / service time; target >= 0.85)\n", limit / serviceBest);
+  // The disk's part, which that limit leaves out: the same bytes written to a file in 256 KiB
+  // writes and flushed to the disk, as the service must before the book may replace the cached
+  // one.
+  double diskBest = 1e9;
+  {
+    TempDir scratch;
+    const std::string file = (scratch.path() / "book.pdf").string();
+    for (int i = 0; i < runs; ++i) {
+      const auto start = Clock::now();
+      const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0) return 1;
+      for (size_t offset = 0; offset < book.size(); offset += 256 << 10) {
+        const size_t size = std::min<size_t>(256 << 10, book.size() - offset);
+        if (::write(fd, book.data() + offset, size) != static_cast<ssize_t>(size)) return 1;
+      }
+      if (::fsync(fd) != 0) return 1;
+      ::close(fd);
+      diskBest = std::min(diskBest, secondsSince(start));
+    }
+  }
+  const double limitWithDisk = std::max(limit, diskBest);
+  std::printf(
+      "  (disk     %8.3f s  the bytes written and flushed; limit with it %.3f s, "
+      "ratio %.2f)\n\n",
+      diskBest, limitWithDisk, limitWithDisk / serviceBest);
 
   // Local cache check: the service's initialize against openssl on the same cached file.
   TempDir support;

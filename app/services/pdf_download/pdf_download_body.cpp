@@ -3,6 +3,12 @@
 #include <algorithm>
 
 namespace vv {
+namespace {
+
+// What the writer and the hasher get at a time.
+constexpr size_t kBlockBytes = 1 << 20;
+
+}  // namespace
 
 PdfDownloadBody::PdfDownloadBody(std::string temporaryPath, int64_t expectedSize,
                                  SinkFactory sinkFactory, ProgressCallback onProgress)
@@ -17,6 +23,7 @@ PdfDownloadBody::~PdfDownloadBody() {
 
 bool PdfDownloadBody::onResponse(const HttpResponseHead&) {
   sink_ = sinkFactory_(temporaryPath_);
+  block_.reserve(kBlockBytes);
   writer_ = std::make_unique<ChunkPipeline>(
       [this](const std::string& chunk) { sink_->write(chunk.data(), chunk.size()); });
   hasher_ = std::make_unique<ChunkPipeline>(
@@ -24,11 +31,20 @@ bool PdfDownloadBody::onResponse(const HttpResponseHead&) {
   return true;
 }
 
-bool PdfDownloadBody::onData(const char* data, size_t size) {
-  auto chunk = std::make_shared<const std::string>(data, size);
+void PdfDownloadBody::passOnBlock() {
+  if (block_.empty()) return;
+  auto chunk = std::make_shared<const std::string>(std::move(block_));
+  block_ = std::string();
+  block_.reserve(kBlockBytes);
   writer_->push(chunk);
   hasher_->push(std::move(chunk));
+}
+
+bool PdfDownloadBody::onData(const char* data, size_t size) {
+  block_.append(data, size);
   received_ += static_cast<int64_t>(size);
+  // The chunk that runs past the expected size goes on at once: the body ends with it.
+  if (block_.size() >= kBlockBytes || received_ > expectedSize_) passOnBlock();
   const int64_t percent = expectedSize_ > 0 ? received_ * 100 / expectedSize_ : 0;
   if (percent != lastPercent_) {
     lastPercent_ = percent;
@@ -42,6 +58,7 @@ bool PdfDownloadBody::onData(const char* data, size_t size) {
 
 void PdfDownloadBody::onEnd() {
   if (!sink_) return;
+  passOnBlock();
   writer_->finish();
   hasher_->finish();
   sink_->close();

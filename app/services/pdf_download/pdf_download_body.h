@@ -1,9 +1,10 @@
 #pragma once
-// The body of one download attempt, consumed off the UI thread: each chunk is written to the
-// temporary file, added to the SHA-256 and counted; progress is reported in whole percent; the
-// first four bytes are kept for the PDF header check. The PDF is never held in memory: writing and
-// hashing each run on a pipeline thread of their own behind a bounded queue, so that receiving,
-// writing and hashing overlap instead of taking turns.
+// The body of one download attempt, consumed off the UI thread: the bytes are counted as they
+// arrive and gathered into blocks of 1 MiB, each written to the temporary file and added to the
+// SHA-256; progress is reported in whole percent; the first four bytes are kept for the PDF
+// header check. The PDF is never held in memory: writing and hashing each run on a pipeline
+// thread of their own behind a bounded queue, so that receiving, writing and hashing overlap
+// instead of taking turns.
 //
 // A body that runs past the manifest's size is cut off with the first chunk that passes it: it can
 // no longer verify, and an endless body would otherwise fill the disk. That chunk is written,
@@ -57,8 +58,14 @@ class PdfDownloadBody : public HttpBodySink {
 
   std::unique_ptr<PdfDownloadSink> sink_;  // used by the writer stage until it has ended
   Sha256Digest digest_;                    // used by the hasher stage until it has ended
+  // Hands the gathered bytes to the writer and the hasher.
+  void passOnBlock();
+
   std::unique_ptr<ChunkPipeline> writer_;
   std::unique_ptr<ChunkPipeline> hasher_;
+  // The bytes received since the last block went on: the network delivers a few kilobytes at a
+  // time, and each hand-over to the stages costs more than copying them.
+  std::string block_;
   int64_t received_ = 0;
   int64_t lastPercent_ = 0;
   std::string firstBytes_;

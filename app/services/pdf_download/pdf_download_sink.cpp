@@ -18,7 +18,32 @@ FilePdfDownloadSink::FilePdfDownloadSink(const std::string& path) : path_(path) 
 }
 
 FilePdfDownloadSink::~FilePdfDownloadSink() {
+  stopFlushing();
   if (fd_ >= 0) ::close(fd_);
+}
+
+void FilePdfDownloadSink::flushWhileWriting(int fd) {
+  std::unique_lock lock(flushMutex_);
+  for (;;) {
+    flushWake_.wait(lock, [this] { return flushWanted_ || flushStop_; });
+    if (flushStop_) return;
+    flushWanted_ = false;
+    lock.unlock();
+    const int failed = ::fdatasync(fd) != 0 ? errno : 0;
+    lock.lock();
+    // A failed flush is reported once by the kernel: kept for close, which must not succeed.
+    if (failed != 0 && flushError_ == 0) flushError_ = failed;
+  }
+}
+
+void FilePdfDownloadSink::stopFlushing() noexcept {
+  if (!flusher_.joinable()) return;
+  {
+    std::lock_guard lock(flushMutex_);
+    flushStop_ = true;
+  }
+  flushWake_.notify_one();
+  flusher_.join();
 }
 
 void FilePdfDownloadSink::write(const char* data, size_t size) {
@@ -40,15 +65,28 @@ void FilePdfDownloadSink::write(const char* data, size_t size) {
     ::sync_file_range(fd_, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
     handedToDisk_ = written_;
   }
+  // And have it made durable step by step, beside the writing: the disk's flush takes about as
+  // long as the bytes took to arrive.
+  constexpr int64_t kFlushStep = 32 << 20;
+  if (written_ - flushAsked_ >= kFlushStep) {
+    flushAsked_ = written_;
+    if (!flusher_.joinable()) flusher_ = std::thread([this, fd = fd_] { flushWhileWriting(fd); });
+    {
+      std::lock_guard lock(flushMutex_);
+      flushWanted_ = true;
+    }
+    flushWake_.notify_one();
+  }
 }
 
 void FilePdfDownloadSink::close() {
   if (fd_ < 0) return;
   const int fd = fd_;
   fd_ = -1;
+  stopFlushing();
   // On the disk before it may replace the cached book.
-  if (::fsync(fd) != 0) {
-    const int error = errno;
+  const int error = ::fsync(fd) != 0 ? errno : flushError_;
+  if (error != 0) {
     ::close(fd);
     throw FileSystemException("Cannot write to file", path_, error);
   }

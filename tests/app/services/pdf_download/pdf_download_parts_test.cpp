@@ -11,6 +11,7 @@
 #include "app/services/pdf_download/pdf_cache_commit.h"
 #include "app/services/pdf_download/pdf_download_connection.h"
 #include "app/services/pdf_download/pdf_download_fixture.h"
+#include "app/services/pdf_download/pdf_download_sink.h"
 #include "app/services/pdf_download/pdf_manifest_fetch.h"
 #include "base/error_text.h"
 
@@ -20,6 +21,7 @@ namespace {
 using std::chrono::milliseconds;
 using testing::bookBytes;
 using testing::readFile;
+using testing::TempDir;
 
 using PdfDownloadPartsTest = testing::PdfDownloadServiceTest;
 
@@ -166,6 +168,25 @@ TEST_F(PdfDownloadPartsTest, ThePartsFetchPlaceAndCommitABookOnTheirOwn) {
                        PdfCommitStep::committed}));
   EXPECT_EQ(await(scheduler, cache.readLocalCopy()),
             (PdfLocalCopy{true, std::filesystem::absolute(cachedPdf()).string(), published}));
+}
+
+// A file larger than the flushing steps, written in pieces of odd sizes: every byte is in the
+// file, in order, once it is closed.
+TEST(FilePdfDownloadSinkTest, AFileFlushedWhileWritingHoldsEveryByte) {
+  TempDir dir;
+  const std::string path = (dir.path() / "book.part").string();
+  const std::string bytes = bookBytes((70u << 20) + 12345);
+  {
+    FilePdfDownloadSink sink(path);
+    size_t offset = 0;
+    for (size_t piece = 1; offset < bytes.size(); piece = piece * 7 % (3u << 20) + 1) {
+      const size_t size = std::min(piece, bytes.size() - offset);
+      sink.write(bytes.data() + offset, size);
+      offset += size;
+    }
+    sink.close();
+  }
+  EXPECT_TRUE(readFile(path) == bytes);
 }
 
 }  // namespace
