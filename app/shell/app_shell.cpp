@@ -103,7 +103,6 @@ AppShell::AppShell(AppShellContext context)
   drawerRevealer_.set_transition_duration(kDrawerAnimationMs);
   drawerRevealer_.set_halign(Gtk::ALIGN_START);
   drawerRevealer_.set_valign(Gtk::ALIGN_FILL);
-  drawerRevealer_.add(mainMenu_);
   drawerRevealer_.property_child_revealed().signal_changed().connect(
       [this] { onDrawerRevealed(); });
   drawerLayer_.set_name("main-menu-layer");
@@ -112,17 +111,6 @@ AppShell::AppShell(AppShellContext context)
   drawerLayer_.show_all_children();
   drawerLayer_.set_no_show_all(true);
   add_overlay(drawerLayer_);
-
-  mainMenu_.signalSelected().connect([this](int index) { _handleDrawerSelection(index); });
-  mainMenu_.signalQuit().connect([this] {
-    closeMainMenu();
-    _quitApplication();
-  });
-  mainMenu_.signal_key_press_event().connect([this](GdkEventKey* event) {
-    if (event->keyval != GDK_KEY_Escape) return false;
-    closeMainMenu();
-    return true;
-  });
 
   titleBar_.menuButton().signal_clicked().connect([this] { openMainMenu(); });
   titleBar_.backButton().signal_clicked().connect([this] { state_->handleInAppBack(); });
@@ -190,6 +178,26 @@ Gtk::Widget& AppShell::ensurePage(int index) {
   return *page;
 }
 
+MainMenuDrawer& AppShell::ensureMainMenu() {
+  if (mainMenu_ != nullptr) return *mainMenu_;
+  // Hidden until opened, so not built for the first frame.
+  mainMenu_ = Gtk::make_managed<MainMenuDrawer>();
+  mainMenu_->signalSelected().connect([this](int index) { _handleDrawerSelection(index); });
+  mainMenu_->signalQuit().connect([this] {
+    closeMainMenu();
+    _quitApplication();
+  });
+  mainMenu_->signal_key_press_event().connect([this](GdkEventKey* event) {
+    if (event->keyval != GDK_KEY_Escape) return false;
+    closeMainMenu();
+    return true;
+  });
+  mainMenu_->setSelectedIndex(state_->currentRootDestinationIndex());
+  drawerRevealer_.add(*mainMenu_);
+  mainMenu_->show_all();
+  return *mainMenu_;
+}
+
 ResourcesHubPageInputs AppShell::resourcesHubPageInputs() {
   ResourcesHubPageInputs inputs;
   inputs.initialSubDestinationIndex = state_->activeResourcesSubDestinationIndex();
@@ -229,7 +237,7 @@ void AppShell::_refresh() {
     }
   }
   activeRoot_->setValue(root);
-  mainMenu_.setSelectedIndex(root);
+  if (mainMenu_ != nullptr) mainMenu_->setSelectedIndex(root);
 
   ShellActionTargets targets;
   targets.quit = [this] { _quitApplication(); };
@@ -438,7 +446,8 @@ void AppShell::openMainMenu() {
       g_object_add_weak_pointer(G_OBJECT(focus), reinterpret_cast<gpointer*>(&focusBeforeDrawer_));
     }
   }
-  mainMenu_.setSelectedIndex(state_->currentRootDestinationIndex());
+  MainMenuDrawer& menu = ensureMainMenu();
+  menu.setSelectedIndex(state_->currentRootDestinationIndex());
   // Native web views would draw over the menu: hidden while it is open.
   if (auto release = std::exchange(releaseDrawerCover_, nullptr)) release();
   WebViewCover& covers =
@@ -449,7 +458,7 @@ void AppShell::openMainMenu() {
   setDrawerTakesInput(true);
   scrimRevealer_.set_reveal_child(true);
   drawerRevealer_.set_reveal_child(true);
-  mainMenu_.focusSelected();
+  menu.focusSelected();
   _withMagnifyingGlass();
 }
 
@@ -474,7 +483,7 @@ void AppShell::closeMainMenu() {
 
 bool AppShell::on_focus(Gtk::DirectionType direction) {
   if (!_isDrawerOpen) return Gtk::Overlay::on_focus(direction);
-  moveFocusWithin(mainMenu_, direction);
+  moveFocusWithin(ensureMainMenu(), direction);
   return true;
 }
 

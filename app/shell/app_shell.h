@@ -101,7 +101,9 @@ class AppShell : public Gtk::Overlay {
 
   AppShellState& state() { return *state_; }
   ShellTitleBar& titleBar() { return titleBar_; }
-  MainMenuDrawer& mainMenu() { return mainMenu_; }
+  // The main menu, built the first time it is opened (or asked for).
+  MainMenuDrawer& mainMenu() { return ensureMainMenu(); }
+  bool hasMainMenu() const { return mainMenu_ != nullptr; }
   Gtk::Stack& pageStack() { return pages_; }
   // The page of destination `index`, built now if it was not yet.
   Gtk::Widget& page(int index) { return ensurePage(index); }
@@ -140,6 +142,7 @@ class AppShell : public Gtk::Overlay {
   Future<Unit> _quitApplication();
   void _refresh();
   Gtk::Widget& ensurePage(int index);
+  MainMenuDrawer& ensureMainMenu();
   ResourcesHubPageInputs resourcesHubPageInputs();
   void _navigateFromShortcut(int location);
   void _toggleDarkMode();
@@ -181,7 +184,7 @@ class AppShell : public Gtk::Overlay {
   Gtk::Revealer scrimRevealer_;
   Gtk::EventBox scrim_;
   Gtk::Revealer drawerRevealer_;
-  MainMenuDrawer mainMenu_;
+  MainMenuDrawer* mainMenu_ = nullptr;  // managed by drawerRevealer_
   bool _isDrawerOpen = false;
   std::function<void()> releaseDrawerCover_;  // while the main menu shows
   GtkWidget* focusBeforeDrawer_ = nullptr;  // weak

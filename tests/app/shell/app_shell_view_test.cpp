@@ -103,10 +103,18 @@ TEST_F(AppShellViewTest, TheFirstStartShowsHomeWithBackAndForwardDisabled) {
   }
 }
 
-TEST_F(AppShellViewTest, APageIsBuiltTheFirstTimeItsDestinationIsShownAndThenKept) {
+TEST_F(AppShellViewTest, APageOrTheMainMenuIsBuiltTheFirstTimeItIsShownAndThenKept) {
   for (int index = 0; index < kPageDestinationCount; ++index) {
     EXPECT_EQ(shell->hasPage(index), index == 0) << index;
   }
+  EXPECT_FALSE(shell->hasMainMenu());
+  test::click(shell->titleBar().menuButton());
+  ASSERT_TRUE(shell->hasMainMenu());
+  test::runUntil([&] { return shell->mainMenu().entry(0).is_focus(); });
+  EXPECT_TRUE(shell->mainMenu().entry(0).selected());
+  shell->closeMainMenu();
+  test::drain();
+
   press(GDK_KEY_comma, kCtrl);
   EXPECT_EQ(visiblePage(), "page-9");
   ASSERT_TRUE(shell->hasPage(9));
