@@ -5,9 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <tuple>
 
+#include "app/platform/background.h"
 #include "app/platform/installed_files.h"
 #include "app/services/log/app_log_service.h"
 
@@ -67,8 +67,12 @@ std::shared_ptr<DecodedImage> decode(const std::string& file, int width, int hei
 }  // namespace
 
 void prefetchAssetImages(std::vector<AssetImageRequest> requests) {
-  std::vector<std::pair<std::string, std::promise<std::shared_ptr<DecodedImage>>>> jobs;
-  std::vector<AssetImageRequest> sizes;
+  struct Job {
+    std::string file;
+    AssetImageRequest request;
+    std::promise<std::shared_ptr<DecodedImage>> decoded;
+  };
+  auto jobs = std::make_shared<std::vector<Job>>();
   {
     std::lock_guard<std::mutex> lock(prefetchMutex());
     for (AssetImageRequest& request : requests) {
@@ -76,18 +80,17 @@ void prefetchAssetImages(std::vector<AssetImageRequest> requests) {
       if (!file) continue;  // loadAssetImage reports it
       ImageKey key{request.name, request.width, request.height};
       if (prefetched().count(key) != 0) continue;
-      std::promise<std::shared_ptr<DecodedImage>> promise;
-      prefetched().emplace(key, promise.get_future().share());
-      jobs.emplace_back(*file, std::move(promise));
-      sizes.push_back(request);
+      Job job{*file, std::move(request), {}};
+      prefetched().emplace(std::move(key), job.decoded.get_future().share());
+      jobs->push_back(std::move(job));
     }
   }
-  if (jobs.empty()) return;
-  std::thread([jobs = std::move(jobs), sizes = std::move(sizes)]() mutable {
-    for (size_t i = 0; i < jobs.size(); ++i) {
-      jobs[i].second.set_value(decode(jobs[i].first, sizes[i].width, sizes[i].height));
+  if (jobs->empty()) return;
+  runOnWorker([jobs] {
+    for (Job& job : *jobs) {
+      job.decoded.set_value(decode(job.file, job.request.width, job.request.height));
     }
-  }).detach();
+  });
 }
 
 Glib::RefPtr<Gdk::Pixbuf> loadAssetImage(const std::string& name, int width, int height) {

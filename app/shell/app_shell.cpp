@@ -78,9 +78,8 @@ AppShell::AppShell(AppShellContext context)
   add(frame_);
   activeRoot_ =
       std::make_unique<ActiveRootDestinationScope>(pages_, state_->currentRootDestinationIndex());
-  // Only the first destination's page now; the others the first time they are shown.
+  // No page yet: each is built the first time it is shown (_refresh shows the first one).
   pageWidgets_.assign(kPageDestinationCount, nullptr);
-  pages_.set_visible_child(ensurePage(state_->currentRootDestinationIndex()));
   if (context_.resetAllSettingsButtonBuilder) {
     if (Gtk::Widget* reset = context_.resetAllSettingsButtonBuilder()) {
       titleBar_.addPageAction(kSettingsDestinationIndex, *reset);
@@ -230,11 +229,9 @@ void AppShell::_refresh() {
   titleBar_.setWebViewNavigationVisible(state_->hasActiveWebViewNavigation());
   titleBar_.setMagnifyingGlass(state_->canMagnify(), state_->isMagnifyingGlassOn(),
                                state_->isPdfDestinationActive());
-  if (!pageWidgets_.empty()) {
-    pages_.set_visible_child(ensurePage(root));
-    if (auto* hub = dynamic_cast<ResourcesHubPageView*>(pageWidgets_[kResourcesDestinationIndex])) {
-      hub->setInputs(resourcesHubPageInputs());
-    }
+  pages_.set_visible_child(ensurePage(root));
+  if (auto* hub = dynamic_cast<ResourcesHubPageView*>(pageWidgets_[kResourcesDestinationIndex])) {
+    hub->setInputs(resourcesHubPageInputs());
   }
   activeRoot_->setValue(root);
   if (mainMenu_ != nullptr) mainMenu_->setSelectedIndex(root);

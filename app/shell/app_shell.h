@@ -2,9 +2,9 @@
 // AppShell: the single page of the application frame. It shows the title bar, the main menu that
 // slides in from the start edge over a scrim, and the page of the current root destination in a
 // stack that builds each page the first time its destination is shown and keeps it alive from
-// then on. It owns the shell's state (app_shell_state.h), the
-// window-state persistence of the main window and every application-wide action handler, and
-// carries out the shell commands: Back and Forward, quitting and the window-close clean-up.
+// then on. It owns the shell's state (app_shell_state.h), the window-state persistence of the
+// main window and every application-wide action handler, and carries out the shell commands:
+// Back and Forward, quitting and the window-close clean-up.
 //
 // The application root creates it with an AppShellContext and places it in the root overlay.
 // UI thread only.

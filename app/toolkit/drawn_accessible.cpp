@@ -30,8 +30,7 @@ DrawnState& stateOf(GtkWidget* widget) {
 }  // namespace
 }  // namespace vv
 
-// ---- GObject types
-// -------------------------------------------------------------------------------
+// ---- GObject types ------------------------------------------------------------------------------
 
 struct VvDrawnAccessible {
   GtkWidgetAccessible parent;

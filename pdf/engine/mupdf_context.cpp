@@ -70,12 +70,12 @@ std::once_flag gInitOnce;
 std::mutex gCloneMutex;  // the base context itself is not for concurrent use
 std::atomic<fz_context*> gBase{nullptr};
 
-fz_context* newBaseContext(std::size_t storeBytes) {
-  fz_context* ctx = fz_new_context(nullptr, &gLocksContext, storeBytes);
+// `ctx` once `prepare` has run on it, or null (and `ctx` dropped) when it or `prepare` failed.
+fz_context* prepared(fz_context* ctx, void (*prepare)(fz_context*)) {
   if (!ctx) return nullptr;
   int failed = 0;
   fz_try(ctx) {
-    fz_register_document_handlers(ctx);
+    prepare(ctx);
   }
   fz_catch(ctx) {
     failed = 1;
@@ -86,6 +86,11 @@ fz_context* newBaseContext(std::size_t storeBytes) {
   }
   silence(ctx);
   return ctx;
+}
+
+fz_context* newBaseContext(std::size_t storeBytes) {
+  return prepared(fz_new_context(nullptr, &gLocksContext, storeBytes),
+                  fz_register_document_handlers);
 }
 
 // The calling thread's clone. A plain pointer, so it stays usable while other thread-local objects
@@ -123,25 +128,13 @@ fz_context* threadContext() {
   fz_context* clone;
   {
     std::lock_guard lock(gCloneMutex);
-    clone = fz_clone_context(base);
-    if (clone) {
-      // Glyphs this thread draws go into a cache of its own (see tGlyphCacheLock).
-      fz_drop_glyph_cache_context(clone);
-      int failed = 0;
-      fz_try(clone) {
-        fz_new_glyph_cache_context(clone);
-      }
-      fz_catch(clone) {
-        failed = 1;
-      }
-      if (failed) {
-        fz_drop_context(clone);
-        clone = nullptr;
-      }
-    }
+    // Glyphs this thread draws go into a cache of its own (see tGlyphCacheLock).
+    clone = prepared(fz_clone_context(base), [](fz_context* ctx) {
+      fz_drop_glyph_cache_context(ctx);
+      fz_new_glyph_cache_context(ctx);
+    });
   }
   if (!clone) throw PdfError("The PDF engine could not prepare a thread.");
-  silence(clone);
   tContext = clone;
   (void)&tGuard;  // odr-use, so that the guard exists on this thread
   return clone;

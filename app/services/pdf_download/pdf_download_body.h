@@ -51,6 +51,9 @@ class PdfDownloadBody : public HttpBodySink {
   const std::string& temporaryPath() const { return temporaryPath_; }
 
  private:
+  // Hands the gathered bytes to the writer and the hasher.
+  void passOnBlock();
+
   const std::string temporaryPath_;
   const int64_t expectedSize_;
   SinkFactory sinkFactory_;
@@ -58,9 +61,6 @@ class PdfDownloadBody : public HttpBodySink {
 
   std::unique_ptr<PdfDownloadSink> sink_;  // used by the writer stage until it has ended
   Sha256Digest digest_;                    // used by the hasher stage until it has ended
-  // Hands the gathered bytes to the writer and the hasher.
-  void passOnBlock();
-
   std::unique_ptr<ChunkPipeline> writer_;
   std::unique_ptr<ChunkPipeline> hasher_;
   // The bytes received since the last block went on: the network delivers a few kilobytes at a

@@ -58,15 +58,8 @@ void FilePdfDownloadSink::write(const char* data, size_t size) {
     size -= static_cast<size_t>(n);
     written_ += n;
   }
-  // Start writing what came so far back to the disk while the rest arrives, so that the flush at
-  // the end finds little left to do.
-  constexpr int64_t kWriteBackStep = 8 << 20;
-  if (written_ - handedToDisk_ >= kWriteBackStep) {
-    ::sync_file_range(fd_, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
-    handedToDisk_ = written_;
-  }
-  // And have it made durable step by step, beside the writing: the disk's flush takes about as
-  // long as the bytes took to arrive.
+  // Have what came so far made durable step by step, beside the writing: the disk's flush takes
+  // about as long as the bytes took to arrive, and the flush at the end then finds little to do.
   constexpr int64_t kFlushStep = 32 << 20;
   if (written_ - flushAsked_ >= kFlushStep) {
     flushAsked_ = written_;

@@ -41,8 +41,7 @@ class FilePdfDownloadSink : public PdfDownloadSink {
 
   std::string path_;
   int64_t written_ = 0;
-  int64_t handedToDisk_ = 0;  // bytes whose writing back has been started
-  int64_t flushAsked_ = 0;    // bytes the flushing thread was last asked to flush
+  int64_t flushAsked_ = 0;  // bytes the flushing thread was last asked to flush
   int fd_ = -1;
 
   std::thread flusher_;
