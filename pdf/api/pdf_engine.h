@@ -17,7 +17,8 @@ namespace vv {
 struct PdfEngineOptions {
   // Worker threads for rendering and reading; 0 picks one per core, at least 2, at most 4.
   int workerThreads = 0;
-  // MuPDF's store of decoded fonts and images shared by all documents.
+  // MuPDF's store of decoded fonts and images for reading documents; each worker's renders have a
+  // store of their own, this size shared out between the workers.
   std::size_t storeBytes = 256u << 20;
   // Recorded pages (display lists) kept per document for rendering.
   int displayListsPerDocument = 32;

@@ -16,6 +16,7 @@ namespace {
 constexpr int64_t kBlockBytes = 16 * 1024;
 
 struct CountingFile {
+  std::shared_ptr<SharedFile> file;
   int fd = -1;
   int64_t size = 0;
   int64_t block = -1;  // the block in `buffer`
@@ -82,16 +83,13 @@ void seekBlock(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
 }
 
 void dropFile(fz_context*, void* state) {
-  auto* file = static_cast<CountingFile*>(state);
-  if (file->fd >= 0) close(file->fd);
-  delete file;
+  delete static_cast<CountingFile*>(state);
 }
 
 }  // namespace
 
-fz_stream* openCountingFileStream(fz_context* ctx, const char* path,
-                                  std::shared_ptr<ReadProgress> progress, CallError* error) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+std::shared_ptr<SharedFile> SharedFile::open(const char* path, CallError* error) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || fstat(fd, &info) != 0) {
     error->code = FZ_ERROR_GENERIC;
@@ -100,10 +98,22 @@ fz_stream* openCountingFileStream(fz_context* ctx, const char* path,
     if (fd >= 0) close(fd);
     return nullptr;
   }
+  return std::shared_ptr<SharedFile>(new SharedFile(fd, info.st_size));
+}
+
+SharedFile::~SharedFile() {
+  close(fd_);
+}
+
+fz_stream* openCountingFileStream(fz_context* ctx, std::shared_ptr<SharedFile> shared,
+                                  std::shared_ptr<ReadProgress> progress, CallError* error) {
   auto* file = new CountingFile;
-  file->fd = fd;
-  file->size = info.st_size;
-  file->seen.assign(static_cast<size_t>((info.st_size + kBlockBytes - 1) / kBlockBytes), false);
+  file->fd = shared->fd();
+  file->size = shared->size();
+  file->file = std::move(shared);
+  if (progress) {
+    file->seen.assign(static_cast<size_t>((file->size + kBlockBytes - 1) / kBlockBytes), false);
+  }
   file->progress = std::move(progress);
   return newStream(ctx, file, nextBlock, seekBlock, dropFile, error);
 }

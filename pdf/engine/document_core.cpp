@@ -54,6 +54,43 @@ bool isValidRequest(const PdfRenderRequest& r) {
 
 }  // namespace
 
+// The document as one rendering thread sees it: opened and recorded in that thread's
+// RenderContext, used by that thread only, dropped from whichever thread closes the document.
+class DocumentCore::RenderCopy {
+ public:
+  RenderCopy(std::shared_ptr<RenderContext> context, fz_document* document, int capacity)
+      : context_(std::move(context)), document_(document), lists_(capacity) {}
+  ~RenderCopy() {
+    lists_.clear();
+    context_->drop([document = document_](fz_context* ctx) { fz_drop_document(ctx, document); });
+  }
+  RenderCopy(const RenderCopy&) = delete;
+  RenderCopy& operator=(const RenderCopy&) = delete;
+
+  const std::shared_ptr<RenderContext>& context() const { return context_; }
+
+  // Throws PdfError when the page cannot be read.
+  std::shared_ptr<fz_display_list> displayList(int page, const std::string& path) {
+    if (auto list = lists_.find(page)) return list;
+    CallError error;
+    fz_display_list* raw = newPageDisplayList(context_->context(), document_, page, &error);
+    if (!raw) {
+      throw PdfError("Cannot read page " + std::to_string(page + 1) + " of " + path + ": " +
+                     error.message);
+    }
+    auto list = std::shared_ptr<fz_display_list>(raw, [context = context_](fz_display_list* l) {
+      context->drop([l](fz_context* ctx) { fz_drop_display_list(ctx, l); });
+    });
+    lists_.insert(page, list);
+    return list;
+  }
+
+ private:
+  const std::shared_ptr<RenderContext> context_;
+  fz_document* const document_;
+  DisplayListCache lists_;
+};
+
 std::shared_ptr<DocumentCore> DocumentCore::open(const std::string& path, int displayListCapacity,
                                                  std::shared_ptr<PixelBufferPool> pixels,
                                                  PdfOpenProgress progress) {
@@ -70,14 +107,11 @@ std::shared_ptr<DocumentCore> DocumentCore::open(const std::string& path, int di
   fz_context* ctx = contextForOpen(path);
 
   CallError error;
-  DocumentPtr document;
-  if (reads) {
-    StreamPtr stream(openCountingFileStream(ctx, path.c_str(), reads, &error));
-    if (!stream) throw makeOpenError(PdfOpenFailure::damaged, path, error.message);
-    document.reset(openPdfDocumentFromStream(ctx, stream.get(), &error));
-  } else {
-    document.reset(openPdfDocument(ctx, path.c_str(), &error));
-  }
+  auto file = SharedFile::open(path.c_str(), &error);
+  if (!file) throw makeOpenError(PdfOpenFailure::damaged, path, error.message);
+  StreamPtr stream(openCountingFileStream(ctx, file, reads, &error));
+  if (!stream) throw makeOpenError(PdfOpenFailure::damaged, path, error.message);
+  DocumentPtr document(openPdfDocumentFromStream(ctx, stream.get(), &error));
   if (!document) throw makeOpenError(PdfOpenFailure::damaged, path, error.message);
 
   int locked = needsPassword(ctx, document.get(), &error);
@@ -96,13 +130,17 @@ std::shared_ptr<DocumentCore> DocumentCore::open(const std::string& path, int di
                           "page " + std::to_string(page + 1) + ": " + error.message);
     }
   }
-  return std::shared_ptr<DocumentCore>(new DocumentCore(
-      path, std::move(document), std::move(bounds), displayListCapacity, std::move(pixels)));
+  return std::shared_ptr<DocumentCore>(new DocumentCore(path, std::move(file), std::move(document),
+                                                        std::move(bounds), displayListCapacity,
+                                                        std::move(pixels)));
 }
 
-DocumentCore::DocumentCore(std::string path, DocumentPtr document, std::vector<fz_rect> bounds,
-                           int displayListCapacity, std::shared_ptr<PixelBufferPool> pixels)
+DocumentCore::DocumentCore(std::string path, std::shared_ptr<SharedFile> file, DocumentPtr document,
+                           std::vector<fz_rect> bounds, int displayListCapacity,
+                           std::shared_ptr<PixelBufferPool> pixels)
     : path_(std::move(path)),
+      file_(std::move(file)),
+      displayListCapacity_(displayListCapacity),
       document_(std::move(document)),
       bounds_(std::move(bounds)),
       pageSizes_(sizesOf(bounds_)),
@@ -148,7 +186,8 @@ PdfRenderResult DocumentCore::render(const PdfRenderRequest& request, JobToken* 
   if (!isValidRequest(request)) return failedRender("Empty render region requested.");
   try {
     if (token && token->cancelled()) return cancelledRender();
-    auto list = displayList(request.pageIndex);
+    RenderCopy& copy = renderCopy();
+    auto list = copy.displayList(request.pageIndex, path_);
     if (token && token->cancelled()) return cancelledRender();
 
     auto image = newImage(request.width, request.height);
@@ -161,8 +200,8 @@ PdfRenderResult DocumentCore::render(const PdfRenderRequest& request, JobToken* 
     fz_cookie cookie{};
     CallError error;
     if (token) token->bindAbortFlag(&cookie.abort);
-    int outcome =
-        renderDisplayList(threadContext(), list.get(), ctm, area, image->data(), &cookie, &error);
+    int outcome = renderDisplayList(copy.context()->context(), list.get(), ctm, area, image->data(),
+                                    &cookie, &error);
     if (token) token->unbindAbortFlag();
 
     if (outcome > 0 || (token && token->cancelled())) return cancelledRender();
@@ -180,6 +219,29 @@ PdfRenderResult DocumentCore::render(const PdfRenderRequest& request, JobToken* 
   } catch (const std::exception& e) {
     return failedRender(e.what());
   }
+}
+
+DocumentCore::RenderCopy& DocumentCore::renderCopy() {
+  auto context = RenderContext::ofThisThread();
+  {
+    std::lock_guard lock(copiesMutex_);
+    for (const auto& copy : copies_) {
+      if (copy->context() == context) return *copy;
+    }
+  }
+  // Opened outside the lock: other threads render from their own copies meanwhile.
+  fz_context* ctx = context->context();
+  CallError error;
+  fz_document* document = nullptr;
+  if (fz_stream* stream = openCountingFileStream(ctx, file_, nullptr, &error)) {
+    document = openPdfDocumentFromStream(ctx, stream, &error);
+    fz_drop_stream(ctx, stream);
+  }
+  if (!document) throw PdfError("Cannot read " + path_ + ": " + error.message);
+  auto copy = std::make_unique<RenderCopy>(std::move(context), document, displayListCapacity_);
+  std::lock_guard lock(copiesMutex_);
+  copies_.push_back(std::move(copy));
+  return *copies_.back();
 }
 
 std::vector<PdfLink> DocumentCore::links(int page) {

@@ -2,7 +2,9 @@
 // One open MuPDF document and everything read from it: page bounds, recorded pages, links,
 // outline, text and region renders. All calls are blocking and thread-safe; only access to the
 // document itself (loading a page, recording it, links, outline) is serialised by the document
-// lock, so renders and text extraction of recorded pages run in parallel.
+// lock, so text extraction of recorded pages runs in parallel. Renders run apart: each rendering
+// thread opens a copy of the document in its own RenderContext, from the same open file, and
+// records and draws the pages it renders there, sharing nothing with the other threads.
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -20,6 +22,7 @@
 #include "pdf/api/pdf_outline_node.h"
 #include "pdf/api/pdf_page_text.h"
 #include "pdf/api/pdf_render.h"
+#include "pdf/engine/counting_file_stream.h"
 #include "pdf/engine/display_list_cache.h"
 #include "pdf/engine/job_pool.h"
 #include "pdf/engine/mupdf_resources.h"
@@ -52,9 +55,14 @@ class DocumentCore {
   PdfRenderResult render(const PdfRenderRequest& request, JobToken* token);
 
  private:
-  DocumentCore(std::string path, DocumentPtr document, std::vector<fz_rect> bounds,
-               int displayListCapacity, std::shared_ptr<PixelBufferPool> pixels);
+  class RenderCopy;
+
+  DocumentCore(std::string path, std::shared_ptr<SharedFile> file, DocumentPtr document,
+               std::vector<fz_rect> bounds, int displayListCapacity,
+               std::shared_ptr<PixelBufferPool> pixels);
   std::shared_ptr<PdfImage> newImage(int width, int height);
+  // The calling thread's copy of the document, opened on its first render. Throws PdfError.
+  RenderCopy& renderCopy();
 
   void checkPage(int page) const;
   static constexpr int kMaxOutlineDepth = 64;
@@ -63,12 +71,16 @@ class DocumentCore {
                                             int depth);
 
   const std::string path_;
+  const std::shared_ptr<SharedFile> file_;
+  const int displayListCapacity_;
   std::mutex documentMutex_;
   DocumentPtr document_;
   const std::vector<fz_rect> bounds_;
   const std::vector<Size> pageSizes_;
   DisplayListCache displayLists_;
   const std::shared_ptr<PixelBufferPool> pixels_;
+  std::mutex copiesMutex_;
+  std::vector<std::unique_ptr<RenderCopy>> copies_;  // one per thread that rendered; only grows
 };
 
 }  // namespace vv::mupdf

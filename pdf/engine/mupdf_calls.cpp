@@ -14,19 +14,6 @@ void capture(fz_context* ctx, CallError* error) {
 
 }  // namespace
 
-fz_document* openPdfDocument(fz_context* ctx, const char* path, CallError* error) {
-  pdf_document* doc = nullptr;
-  fz_var(doc);
-  fz_try(ctx) {
-    doc = pdf_open_document(ctx, path);
-  }
-  fz_catch(ctx) {
-    capture(ctx, error);
-    return nullptr;
-  }
-  return &doc->super;
-}
-
 fz_document* openPdfDocumentFromStream(fz_context* ctx, fz_stream* stream, CallError* error) {
   pdf_document* doc = nullptr;
   fz_var(doc);

@@ -16,8 +16,6 @@ struct CallError {
   char message[256] = {};
 };
 
-// Opens a PDF file (whatever its name). Null on failure.
-fz_document* openPdfDocument(fz_context* ctx, const char* path, CallError* error);
 // Opens a PDF document read from `stream`; the document takes its own reference to it. Null on
 // failure.
 fz_document* openPdfDocumentFromStream(fz_context* ctx, fz_stream* stream, CallError* error);

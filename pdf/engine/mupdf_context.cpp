@@ -1,27 +1,17 @@
 #include "pdf/engine/mupdf_context.h"
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 #include "pdf/api/pdf_open_error.h"
 
-// MuPDF's own, outside its public headers: a context's glyph cache. A clone shares its base's,
-// under one lock that every glyph drawn takes; with two workers drawing text, they spent more time
-// waiting for each other there than drawing.
-extern "C" {
-void fz_new_glyph_cache_context(fz_context* ctx);
-void fz_drop_glyph_cache_context(fz_context* ctx);
-}
-
 namespace vv::mupdf {
-namespace {
 
-// MuPDF asks for its own locks by number; they live as long as the process. It takes them
-// around every allocation and every glyph cache look-up, for a few dozen instructions each: a
-// sleeping mutex made the workers spend more time in the kernel waking each other than drawing.
-// These spin briefly, then yield the core.
-class SpinLock {
+// MuPDF asks for its locks by number and takes them around every allocation, reference count and
+// glyph cache look-up, for a few dozen instructions each: a sleeping mutex made the workers spend
+// more time in the kernel waking each other than drawing. These spin briefly, then yield the core.
+// Each lock has a cache line of its own, so that taking one does not move the others.
+class alignas(64) SpinLock {
  public:
   void lock() {
     for (int spins = 0; flag_.exchange(true, std::memory_order_acquire); ++spins) {
@@ -40,23 +30,15 @@ class SpinLock {
   std::atomic<bool> flag_{false};
 };
 
-SpinLock gLocks[FZ_LOCK_MAX];
-// Each thread's context has a glyph cache of its own (threadContext): its lock guards only what
-// that thread touches, so it is the thread's own too, and never waits.
-thread_local SpinLock tGlyphCacheLock;
+struct LockSet {
+  SpinLock locks[FZ_LOCK_MAX];
+  fz_locks_context context{this, lockOne, unlockOne};
 
-SpinLock& lockFor(int lock) {
-  return lock == FZ_LOCK_GLYPHCACHE ? tGlyphCacheLock : gLocks[lock];
-}
+  static void lockOne(void* set, int lock) { static_cast<LockSet*>(set)->locks[lock].lock(); }
+  static void unlockOne(void* set, int lock) { static_cast<LockSet*>(set)->locks[lock].unlock(); }
+};
 
-void lockMutex(void*, int lock) {
-  lockFor(lock).lock();
-}
-void unlockMutex(void*, int lock) {
-  lockFor(lock).unlock();
-}
-
-fz_locks_context gLocksContext{nullptr, lockMutex, unlockMutex};
+namespace {
 
 // MuPDF prints warnings and errors to stderr by default; ours reach the caller as exceptions.
 void ignoreMessage(void*, const char*) {}
@@ -65,10 +47,6 @@ void silence(fz_context* ctx) {
   fz_set_warning_callback(ctx, ignoreMessage, nullptr);
   fz_set_error_callback(ctx, ignoreMessage, nullptr);
 }
-
-std::once_flag gInitOnce;
-std::mutex gCloneMutex;  // the base context itself is not for concurrent use
-std::atomic<fz_context*> gBase{nullptr};
 
 // `ctx` once `prepare` has run on it, or null (and `ctx` dropped) when it or `prepare` failed.
 fz_context* prepared(fz_context* ctx, void (*prepare)(fz_context*)) {
@@ -88,10 +66,17 @@ fz_context* prepared(fz_context* ctx, void (*prepare)(fz_context*)) {
   return ctx;
 }
 
-fz_context* newBaseContext(std::size_t storeBytes) {
-  return prepared(fz_new_context(nullptr, &gLocksContext, storeBytes),
-                  fz_register_document_handlers);
+// A render context opens its documents with pdf_open_document_with_stream: no handlers needed.
+void nothingToPrepare(fz_context*) {}
+
+fz_context* newContext(LockSet& locks, std::size_t storeBytes, void (*prepare)(fz_context*)) {
+  return prepared(fz_new_context(nullptr, &locks.context, storeBytes), prepare);
 }
+
+std::once_flag gInitOnce;
+std::mutex gCloneMutex;  // the base context itself is not for concurrent use
+std::atomic<fz_context*> gBase{nullptr};
+std::size_t gRenderStoreBytes = 0;  // written before gBase is published
 
 // The calling thread's clone. A plain pointer, so it stays usable while other thread-local objects
 // are destroyed at thread exit; the guard drops the clone when its thread ends, and a later
@@ -107,12 +92,17 @@ struct ThreadContextGuard {
 
 thread_local ThreadContextGuard tGuard;
 
+thread_local std::shared_ptr<RenderContext> tRenderContext;
+
 }  // namespace
 
-void initializeBaseContext(std::size_t storeBytes) {
-  std::call_once(gInitOnce, [storeBytes] {
-    // The base context is never dropped: clones on other threads may outlive any owner.
-    gBase.store(newBaseContext(storeBytes));
+void initializeBaseContext(std::size_t storeBytes, std::size_t renderStoreBytes) {
+  std::call_once(gInitOnce, [storeBytes, renderStoreBytes] {
+    gRenderStoreBytes = renderStoreBytes;
+    // The base context and its locks are never dropped: clones on other threads may outlive any
+    // owner.
+    auto* locks = new LockSet;
+    gBase.store(newContext(*locks, storeBytes, fz_register_document_handlers));
   });
   if (!gBase.load()) throw PdfError("The PDF engine could not be started.");
 }
@@ -128,16 +118,41 @@ fz_context* threadContext() {
   fz_context* clone;
   {
     std::lock_guard lock(gCloneMutex);
-    // Glyphs this thread draws go into a cache of its own (see tGlyphCacheLock).
-    clone = prepared(fz_clone_context(base), [](fz_context* ctx) {
-      fz_drop_glyph_cache_context(ctx);
-      fz_new_glyph_cache_context(ctx);
-    });
+    clone = fz_clone_context(base);
   }
   if (!clone) throw PdfError("The PDF engine could not prepare a thread.");
+  silence(clone);
   tContext = clone;
   (void)&tGuard;  // odr-use, so that the guard exists on this thread
   return clone;
+}
+
+std::shared_ptr<RenderContext> RenderContext::ofThisThread() {
+  if (tRenderContext) return tRenderContext;
+  if (!gBase.load()) throw PdfError("The PDF engine is not initialised.");
+  auto locks = std::make_unique<LockSet>();
+  fz_context* base = newContext(*locks, gRenderStoreBytes, nothingToPrepare);
+  fz_context* own = base ? fz_clone_context(base) : nullptr;
+  if (!own) {
+    if (base) fz_drop_context(base);
+    throw PdfError("The PDF engine could not prepare a thread.");
+  }
+  silence(own);
+  tRenderContext.reset(new RenderContext(std::move(locks), base, own));
+  return tRenderContext;
+}
+
+RenderContext::RenderContext(std::unique_ptr<LockSet> locks, fz_context* base, fz_context* own)
+    : locks_(std::move(locks)), base_(base), own_(own) {}
+
+// Runs once the owning thread has ended and nothing made here is left.
+RenderContext::~RenderContext() {
+  fz_drop_context(own_);
+  fz_drop_context(base_);
+}
+
+bool RenderContext::isThisThreads() const {
+  return tRenderContext.get() == this;
 }
 
 }  // namespace vv::mupdf

@@ -41,8 +41,8 @@ EngineRuntime& runtime(const std::string& path) {
 void PdfEngine::initialize(const PdfEngineOptions& options) {
   std::lock_guard lock(gInitMutex);
   if (gRuntime.load()) return;
-  mupdf::initializeBaseContext(options.storeBytes);
   int threads = options.workerThreads > 0 ? options.workerThreads : defaultThreadCount();
+  mupdf::initializeBaseContext(options.storeBytes, options.storeBytes / threads);
   gRuntime.store(new EngineRuntime{JobPool(threads), options.displayListsPerDocument,
                                    PixelBufferPool::create(options.recycledPixelBytes)});
 }

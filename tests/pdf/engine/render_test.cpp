@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "pdf/api/pdf_engine.h"
@@ -108,6 +109,28 @@ TEST_F(PdfRenderTest, ParallelRendersMatchSequentialOnes) {
     ASSERT_NE(sequential[i], nullptr);
     EXPECT_EQ(testing::countDifferentPixels(*sequential[i], 0, 0, *result.value, 240, 320), 0)
         << "page " << requests[i].pageIndex;
+  }
+}
+
+// Each worker reads the document on its first render; an update of the book renamed over the file
+// meanwhile must not mix into a document opened before it.
+TEST_F(PdfRenderTest, RendersTheFileAsItWasOpenedAfterThePathIsReplaced) {
+  auto path = folder_.file("book.pdf");
+  testing::writeFixturePdf(path, testing::FixturePdf::withPages({{200, 100}}));
+  auto doc = PdfEngine::open(path);
+  auto update = folder_.file("update.pdf");
+  testing::writeFixturePdf(update, testing::FixturePdf::withPages({{400, 200}, {400, 200}}));
+  std::filesystem::rename(update, path);
+
+  std::vector<testing::Waiter<PdfRenderResult>> waiters(8);  // enough to reach every worker
+  for (auto& waiter : waiters) {
+    doc->renderRegion({0, 0, 0, 400, 200, 400, 200}, PdfPriority::visible, waiter.callback());
+  }
+  for (auto& waiter : waiters) {
+    auto result = waiter.get();
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.value->pixel(70, 130), kBlack);  // the square where the opened page has it
+    EXPECT_EQ(result.value->pixel(70, 90), kWhite);
   }
 }
 
