@@ -62,24 +62,25 @@ class DocumentCore::RenderCopy {
       : context_(std::move(context)), document_(document), lists_(capacity) {}
   ~RenderCopy() {
     lists_.clear();
-    context_->drop([document = document_](fz_context* ctx) { fz_drop_document(ctx, document); });
+    context_->use([document = document_](fz_context* ctx) { fz_drop_document(ctx, document); });
   }
   RenderCopy(const RenderCopy&) = delete;
   RenderCopy& operator=(const RenderCopy&) = delete;
 
-  const std::shared_ptr<RenderContext>& context() const { return context_; }
+  RenderContext& context() const { return *context_; }
 
   // Throws PdfError when the page cannot be read.
   std::shared_ptr<fz_display_list> displayList(int page, const std::string& path) {
     if (auto list = lists_.find(page)) return list;
     CallError error;
-    fz_display_list* raw = newPageDisplayList(context_->context(), document_, page, &error);
+    fz_display_list* raw = context_->use(
+        [&](fz_context* ctx) { return newPageDisplayList(ctx, document_, page, &error); });
     if (!raw) {
       throw PdfError("Cannot read page " + std::to_string(page + 1) + " of " + path + ": " +
                      error.message);
     }
     auto list = std::shared_ptr<fz_display_list>(raw, [context = context_](fz_display_list* l) {
-      context->drop([l](fz_context* ctx) { fz_drop_display_list(ctx, l); });
+      context->use([l](fz_context* ctx) { fz_drop_display_list(ctx, l); });
     });
     lists_.insert(page, list);
     return list;
@@ -200,8 +201,9 @@ PdfRenderResult DocumentCore::render(const PdfRenderRequest& request, JobToken* 
     fz_cookie cookie{};
     CallError error;
     if (token) token->bindAbortFlag(&cookie.abort);
-    int outcome = renderDisplayList(copy.context()->context(), list.get(), ctm, area, image->data(),
-                                    &cookie, &error);
+    int outcome = copy.context().use([&](fz_context* ctx) {
+      return renderDisplayList(ctx, list.get(), ctm, area, image->data(), &cookie, &error);
+    });
     if (token) token->unbindAbortFlag();
 
     if (outcome > 0 || (token && token->cancelled())) return cancelledRender();
@@ -226,17 +228,18 @@ DocumentCore::RenderCopy& DocumentCore::renderCopy() {
   {
     std::lock_guard lock(copiesMutex_);
     for (const auto& copy : copies_) {
-      if (copy->context() == context) return *copy;
+      if (&copy->context() == context.get()) return *copy;
     }
   }
   // Opened outside the lock: other threads render from their own copies meanwhile.
-  fz_context* ctx = context->context();
   CallError error;
-  fz_document* document = nullptr;
-  if (fz_stream* stream = openCountingFileStream(ctx, file_, nullptr, &error)) {
-    document = openPdfDocumentFromStream(ctx, stream, &error);
+  fz_document* document = context->use([&](fz_context* ctx) -> fz_document* {
+    fz_stream* stream = openCountingFileStream(ctx, file_, nullptr, &error);
+    if (!stream) return nullptr;
+    fz_document* opened = openPdfDocumentFromStream(ctx, stream, &error);
     fz_drop_stream(ctx, stream);
-  }
+    return opened;
+  });
   if (!document) throw PdfError("Cannot read " + path_ + ": " + error.message);
   auto copy = std::make_unique<RenderCopy>(std::move(context), document, displayListCapacity_);
   std::lock_guard lock(copiesMutex_);

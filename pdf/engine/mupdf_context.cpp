@@ -6,11 +6,13 @@
 #include "pdf/api/pdf_open_error.h"
 
 namespace vv::mupdf {
+namespace {
 
 // MuPDF asks for its locks by number and takes them around every allocation, reference count and
 // glyph cache look-up, for a few dozen instructions each: a sleeping mutex made the workers spend
 // more time in the kernel waking each other than drawing. These spin briefly, then yield the core.
 // Each lock has a cache line of its own, so that taking one does not move the others.
+// RenderContexts do without them.
 class alignas(64) SpinLock {
  public:
   void lock() {
@@ -37,8 +39,6 @@ struct LockSet {
   static void lockOne(void* set, int lock) { static_cast<LockSet*>(set)->locks[lock].lock(); }
   static void unlockOne(void* set, int lock) { static_cast<LockSet*>(set)->locks[lock].unlock(); }
 };
-
-namespace {
 
 // MuPDF prints warnings and errors to stderr by default; ours reach the caller as exceptions.
 void ignoreMessage(void*, const char*) {}
@@ -69,10 +69,6 @@ fz_context* prepared(fz_context* ctx, void (*prepare)(fz_context*)) {
 // A render context opens its documents with pdf_open_document_with_stream: no handlers needed.
 void nothingToPrepare(fz_context*) {}
 
-fz_context* newContext(LockSet& locks, std::size_t storeBytes, void (*prepare)(fz_context*)) {
-  return prepared(fz_new_context(nullptr, &locks.context, storeBytes), prepare);
-}
-
 std::once_flag gInitOnce;
 std::mutex gCloneMutex;  // the base context itself is not for concurrent use
 std::atomic<fz_context*> gBase{nullptr};
@@ -102,7 +98,8 @@ void initializeBaseContext(std::size_t storeBytes, std::size_t renderStoreBytes)
     // The base context and its locks are never dropped: clones on other threads may outlive any
     // owner.
     auto* locks = new LockSet;
-    gBase.store(newContext(*locks, storeBytes, fz_register_document_handlers));
+    gBase.store(prepared(fz_new_context(nullptr, &locks->context, storeBytes),
+                         fz_register_document_handlers));
   });
   if (!gBase.load()) throw PdfError("The PDF engine could not be started.");
 }
@@ -130,29 +127,17 @@ fz_context* threadContext() {
 std::shared_ptr<RenderContext> RenderContext::ofThisThread() {
   if (tRenderContext) return tRenderContext;
   if (!gBase.load()) throw PdfError("The PDF engine is not initialised.");
-  auto locks = std::make_unique<LockSet>();
-  fz_context* base = newContext(*locks, gRenderStoreBytes, nothingToPrepare);
-  fz_context* own = base ? fz_clone_context(base) : nullptr;
-  if (!own) {
-    if (base) fz_drop_context(base);
-    throw PdfError("The PDF engine could not prepare a thread.");
-  }
-  silence(own);
-  tRenderContext.reset(new RenderContext(std::move(locks), base, own));
+  // No locks: RenderContext::use keeps its uses apart.
+  fz_context* context =
+      prepared(fz_new_context(nullptr, nullptr, gRenderStoreBytes), nothingToPrepare);
+  if (!context) throw PdfError("The PDF engine could not prepare a thread.");
+  tRenderContext.reset(new RenderContext(context));
   return tRenderContext;
 }
 
-RenderContext::RenderContext(std::unique_ptr<LockSet> locks, fz_context* base, fz_context* own)
-    : locks_(std::move(locks)), base_(base), own_(own) {}
-
 // Runs once the owning thread has ended and nothing made here is left.
 RenderContext::~RenderContext() {
-  fz_drop_context(own_);
-  fz_drop_context(base_);
-}
-
-bool RenderContext::isThisThreads() const {
-  return tRenderContext.get() == this;
+  fz_drop_context(context_);
 }
 
 }  // namespace vv::mupdf

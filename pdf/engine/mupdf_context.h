@@ -19,13 +19,12 @@ bool isBaseContextReady();
 // The calling thread's clone of the shared context. Throws PdfError before initialisation.
 fz_context* threadContext();
 
-struct LockSet;
-
-// A MuPDF context with locks, store and glyph cache of its own, for one thread's renders. Drawing
-// takes MuPDF's allocation lock for every glyph drawn; in one context shared by all threads that
-// lock's cache line moved between the cores at each glyph, and the workers together spent more
-// time than one alone. What a RenderContext makes (documents, recorded pages) belongs to it: it
-// is used on its own thread only, and dropped through `drop` from any thread.
+// A MuPDF context with a store and glyph cache of its own, for one thread's renders. In a context
+// shared by all threads, drawing takes MuPDF's allocation lock for every glyph drawn, and that
+// lock's cache line moved between the cores at each one: the workers together spent more time
+// than one alone. This context has no MuPDF locks at all; each use of it is one call of `use`,
+// which excludes the others. Its thread uses it for the whole of a render; another thread only to
+// drop what it made (documents, recorded pages) when it releases them.
 class RenderContext {
  public:
   // The calling thread's, made on first use and kept while anything made in it lives. Throws
@@ -36,28 +35,18 @@ class RenderContext {
   RenderContext(const RenderContext&) = delete;
   RenderContext& operator=(const RenderContext&) = delete;
 
-  // For the owning thread only.
-  fz_context* context() const { return own_; }
-
-  // Runs `dropObject` with a context of this family that the calling thread may use.
-  template <class Drop>
-  void drop(Drop&& dropObject) {
-    if (isThisThreads()) {
-      dropObject(own_);
-      return;
-    }
-    std::lock_guard lock(baseMutex_);
-    dropObject(base_);
+  // Runs `work` with the context, alone.
+  template <class Work>
+  decltype(auto) use(Work&& work) {
+    std::lock_guard lock(mutex_);
+    return work(context_);
   }
 
  private:
-  RenderContext(std::unique_ptr<LockSet> locks, fz_context* base, fz_context* own);
-  bool isThisThreads() const;
+  explicit RenderContext(fz_context* context) : context_(context) {}
 
-  std::unique_ptr<LockSet> locks_;
-  std::mutex baseMutex_;
-  fz_context* base_;  // used by other threads, one at a time, to drop what they release
-  fz_context* own_;   // the owning thread's clone of base_
+  std::recursive_mutex mutex_;  // recursive: releasing a recorded page within a use is safe
+  fz_context* const context_;
 };
 
 }  // namespace vv::mupdf
