@@ -62,7 +62,7 @@ class DocumentCore::RenderCopy {
       : context_(std::move(context)), document_(document), lists_(capacity) {}
   ~RenderCopy() {
     lists_.clear();
-    context_->use([document = document_](fz_context* ctx) { fz_drop_document(ctx, document); });
+    context_->drop([document = document_](fz_context* ctx) { fz_drop_document(ctx, document); });
   }
   RenderCopy(const RenderCopy&) = delete;
   RenderCopy& operator=(const RenderCopy&) = delete;
@@ -80,7 +80,7 @@ class DocumentCore::RenderCopy {
                      error.message);
     }
     auto list = std::shared_ptr<fz_display_list>(raw, [context = context_](fz_display_list* l) {
-      context->use([l](fz_context* ctx) { fz_drop_display_list(ctx, l); });
+      context->drop([l](fz_context* ctx) { fz_drop_display_list(ctx, l); });
     });
     lists_.insert(page, list);
     return list;

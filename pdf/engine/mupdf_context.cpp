@@ -135,8 +135,34 @@ std::shared_ptr<RenderContext> RenderContext::ofThisThread() {
   return tRenderContext;
 }
 
+void RenderContext::drop(std::function<void(fz_context*)> release) {
+  {
+    std::lock_guard lock(pendingMutex_);
+    pending_.push_back(std::move(release));
+    hasPending_.store(true);
+  }
+  dropPending();
+}
+
+void RenderContext::dropPending() {
+  // A holder checks the flag after giving the context back, so a release queued while the
+  // try fails is never left behind: either this thread gets the context, or the holder sees it.
+  while (hasPending_.load()) {
+    std::unique_lock context(mutex_, std::try_to_lock);
+    if (!context.owns_lock()) return;
+    std::vector<std::function<void(fz_context*)>> releases;
+    {
+      std::lock_guard lock(pendingMutex_);
+      releases.swap(pending_);
+      hasPending_.store(false);
+    }
+    for (auto& release : releases) release(context_);
+  }
+}
+
 // Runs once the owning thread has ended and nothing made here is left.
 RenderContext::~RenderContext() {
+  for (auto& release : pending_) release(context_);
   fz_drop_context(context_);
 }
 

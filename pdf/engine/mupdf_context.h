@@ -5,9 +5,12 @@
 
 #include <mupdf/fitz.h>
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vv::mupdf {
 
@@ -24,7 +27,7 @@ fz_context* threadContext();
 // lock's cache line moved between the cores at each one: the workers together spent more time
 // than one alone. This context has no MuPDF locks at all; each use of it is one call of `use`,
 // which excludes the others. Its thread uses it for the whole of a render; another thread only to
-// drop what it made (documents, recorded pages) when it releases them.
+// drop what it made (documents, recorded pages), through `drop`, which never waits for a render.
 class RenderContext {
  public:
   // The calling thread's, made on first use and kept while anything made in it lives. Throws
@@ -35,18 +38,36 @@ class RenderContext {
   RenderContext(const RenderContext&) = delete;
   RenderContext& operator=(const RenderContext&) = delete;
 
-  // Runs `work` with the context, alone.
+  // Runs `work` with the context, alone, waiting while another use runs.
   template <class Work>
   decltype(auto) use(Work&& work) {
+    // Declared first, so it runs once the lock is given back.
+    struct DropAfterwards {
+      RenderContext& owner;
+      ~DropAfterwards() {
+        if (owner.hasPending_.load()) owner.dropPending();
+      }
+    } afterwards{*this};
     std::lock_guard lock(mutex_);
     return work(context_);
   }
 
+  // Runs `release` with the context: at once when the context is free, otherwise by the thread
+  // using it as soon as its use ends. Never waits, so a thread closing a document is not held up
+  // for the length of another thread's render.
+  void drop(std::function<void(fz_context*)> release);
+
  private:
   explicit RenderContext(fz_context* context) : context_(context) {}
 
+  // Runs the pending releases unless another thread holds the context (it runs them itself).
+  void dropPending();
+
   std::recursive_mutex mutex_;  // recursive: releasing a recorded page within a use is safe
   fz_context* const context_;
+  std::mutex pendingMutex_;
+  std::vector<std::function<void(fz_context*)>> pending_;
+  std::atomic<bool> hasPending_{false};
 };
 
 }  // namespace vv::mupdf
