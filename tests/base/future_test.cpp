@@ -87,7 +87,9 @@ TEST(FutureChainTest, FinallyRunsForBothOutcomesAndKeepsThem) {
     EXPECT_EQ(ran, 1) << fails;
     ASSERT_TRUE(result.isDone());
     EXPECT_EQ(result.hasError(), fails);
-    if (!fails) EXPECT_EQ(result.get(), 7);
+    if (!fails) {
+      EXPECT_EQ(result.get(), 7);
+    }
   }
 }
 

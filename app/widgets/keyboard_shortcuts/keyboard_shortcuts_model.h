@@ -36,9 +36,9 @@ class KeyboardShortcutsDialogSessionState {
 
 // What the dialog is searching for.
 struct ShortcutsDialogSearch {
-  std::string text;
+  std::string text{};
   bool byShortcut = false;
-  std::optional<AppShortcut> shortcut;  // the captured combination, in shortcut mode
+  std::optional<AppShortcut> shortcut{};  // the captured combination, in shortcut mode
 
   // "shortcut:<label>" with a captured combination; "name:<trimmed text>" outside shortcut mode
   // when the text is not blank; otherwise none.

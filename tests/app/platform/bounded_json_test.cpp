@@ -40,7 +40,9 @@ TEST(BoundedJson, NestingBeyondTheLimitIsRefusedBeforeAnythingIsBuilt) {
     const auto parsed = parseBoundedJson(c.text, 4, &shape);
     EXPECT_EQ(shape, c.shape);
     EXPECT_EQ(parsed.has_value(), c.shape == JsonShape::wellFormed);
-    if (parsed) EXPECT_EQ(*parsed, nlohmann::json::parse(c.text));
+    if (parsed) {
+      EXPECT_EQ(*parsed, nlohmann::json::parse(c.text));
+    }
   }
 }
 

@@ -55,7 +55,9 @@ TEST(UrlPolicyTest, NamesAnAddressByItsSchemeAndHostOnly) {
                        Case{"http://127.0.0.%31/x", "http://127.0.0.1"},
                        Case{"https://u%%441/x", ""}, Case{"https://%38/x", ""}}) {
     EXPECT_EQ(urlSchemeAndHost(c.url), c.named) << c.url;
-    if (*c.named == '\0') EXPECT_TRUE(urlPolicyViolation(c.url).has_value()) << c.url;
+    if (*c.named == '\0') {
+      EXPECT_TRUE(urlPolicyViolation(c.url).has_value()) << c.url;
+    }
   }
 }
 

@@ -166,8 +166,12 @@ TEST_F(PdfNavigationPopoverViewTest, OpensWhereThereIsRoomWithTheArrowOnTheAncho
       EXPECT_DOUBLE_EQ(tip().y, anchor.top());
     }
     EXPECT_DOUBLE_EQ(tip().x, anchor.center().x);
-    if (c.bubbleLeft) EXPECT_DOUBLE_EQ(bubble.x, *c.bubbleLeft);
-    if (c.pinnedRight) EXPECT_DOUBLE_EQ(bubble.right(), overlay_->get_allocated_width() - 12);
+    if (c.bubbleLeft) {
+      EXPECT_DOUBLE_EQ(bubble.x, *c.bubbleLeft);
+    }
+    if (c.pinnedRight) {
+      EXPECT_DOUBLE_EQ(bubble.right(), overlay_->get_allocated_width() - 12);
+    }
     EXPECT_EQ(bubbleRect().x, bubble_->placedRect().x);
     closeAndWait(*route);
   }

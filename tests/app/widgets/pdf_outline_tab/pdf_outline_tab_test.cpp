@@ -265,7 +265,9 @@ TEST_P(PdfOutlineTabBookTest, ExpandsToTheDeepestEntryGoesThereAndCollapses) {
     }
     entry = next;
   }
-  if (std::string(GetParam()).find("handbook") != std::string::npos) EXPECT_EQ(entry->level(), 3);
+  if (std::string(GetParam()).find("handbook") != std::string::npos) {
+    EXPECT_EQ(entry->level(), 3);
+  }
   ASSERT_TRUE(entry->node().destination.has_value());
   ASSERT_TRUE(entry->row().get_mapped());
 
