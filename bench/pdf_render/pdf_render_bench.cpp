@@ -7,13 +7,21 @@
 // may wait for a core, which wall-clock time charges to the engine; CPU time counts only the work
 // done, so its ratio is the one checked against the target.
 //
+// On a virtual machine the cores need not be equally fast (a core whose host sibling is busy runs
+// slower), and the scheduler keeps a thread on its core for the whole run: MuPDF's renders on the
+// main thread and the engine's on a worker may then run on cores of different speeds. So one at a
+// time is also measured with both pinned to the same core, for each core in turn.
+//
 //   pdf_render_bench [book.pdf]
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -123,6 +131,24 @@ Timing best(const std::vector<Timing>& rounds) {
   return out;
 }
 
+// Pins the calling thread to `mainCpu` and every other thread of the process (the engine's
+// workers) to `workerCpu`; -1 lets them run anywhere in `allowed`.
+void pinThreads(const cpu_set_t& allowed, int mainCpu, int workerCpu) {
+  auto setOf = [&allowed](int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (cpu < 0) return allowed;
+    CPU_SET(cpu, &set);
+    return set;
+  };
+  const pid_t self = gettid();
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    const pid_t tid = std::stoi(task.path().filename().string());
+    const cpu_set_t set = setOf(tid == self ? mainCpu : workerCpu);
+    sched_setaffinity(tid, sizeof set, &set);
+  }
+}
+
 void report(const char* label, const Timing& t, const Timing& base) {
   std::printf("%-30s wall %7.1f ms (ratio %.3f)  cpu %7.1f ms (ratio %.3f)  %6ld page faults\n",
               label, t.wallMs, t.wallMs / base.wallMs, t.cpuMs, t.cpuMs / base.cpuMs, t.pageFaults);
@@ -157,6 +183,28 @@ int main(int argc, char** argv) {
     const double ratio = seq.cpuMs / base.cpuMs;
     std::printf("engine / MuPDF (cpu, one at a time): %.3f, target <= 1.1: %s\n", ratio,
                 ratio <= 1.1 ? "met" : "missed");
+
+    // The same comparison with the renders of both on one core, the requests sent from another.
+    cpu_set_t allowed;
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+    }
+    for (size_t i = 0; cpus.size() > 1 && i < cpus.size(); ++i) {
+      const int core = cpus[i], sender = cpus[(i + 1) % cpus.size()];
+      std::vector<Timing> pinnedMupdf, pinnedEngine;
+      for (int round = 0; round < 7; ++round) {
+        pinThreads(allowed, core, -1);
+        pinnedMupdf.push_back(baselineRun(baseline, regions));
+        pinThreads(allowed, sender, core);
+        pinnedEngine.push_back(engineSequentialRun(*doc, regions));
+      }
+      pinThreads(allowed, -1, -1);
+      const Timing m = best(pinnedMupdf), e = best(pinnedEngine);
+      std::printf("  renders on core %d: MuPDF cpu %.1f ms, engine cpu %.1f ms, ratio %.3f\n", core,
+                  m.cpuMs, e.cpuMs, e.cpuMs / m.cpuMs);
+    }
     // The workers together against one: they must share the cores, not fight over them.
     const double wall = par.wallMs / seq.wallMs, cpu = par.cpuMs / seq.cpuMs;
     std::printf(
