@@ -17,8 +17,6 @@ constexpr int64_t kBlockBytes = 16 * 1024;
 
 struct CountingFile {
   std::shared_ptr<SharedFile> file;
-  int fd = -1;
-  int64_t size = 0;
   int64_t block = -1;  // the block in `buffer`
   int64_t blockBytes = 0;
   std::vector<bool> seen;
@@ -31,9 +29,9 @@ int64_t loadBlock(CountingFile& file, int64_t index) {
   if (file.block == index) return file.blockBytes;
   const int64_t start = index * kBlockBytes;
   int64_t filled = 0;
-  while (filled < kBlockBytes && start + filled < file.size) {
+  while (filled < kBlockBytes && start + filled < file.file->size()) {
     const ssize_t n =
-        pread(file.fd, file.buffer + filled, static_cast<size_t>(kBlockBytes - filled),
+        pread(file.file->fd(), file.buffer + filled, static_cast<size_t>(kBlockBytes - filled),
               static_cast<off_t>(start + filled));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -61,7 +59,7 @@ int64_t loadBlock(CountingFile& file, int64_t index) {
 int nextBlock(fz_context* ctx, fz_stream* stm, size_t) {
   auto* file = static_cast<CountingFile*>(stm->state);
   const int64_t position = stm->pos;
-  if (position >= file->size) return EOF;
+  if (position >= file->file->size()) return EOF;
   const int64_t index = position / kBlockBytes;
   const int64_t bytes = loadBlock(*file, index);
   if (bytes < 0) fz_throw(ctx, FZ_ERROR_GENERIC, "read error: %s", std::strerror(errno));
@@ -76,7 +74,7 @@ int nextBlock(fz_context* ctx, fz_stream* stm, size_t) {
 void seekBlock(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
   auto* file = static_cast<CountingFile*>(stm->state);
   // fz_seek has turned SEEK_CUR into SEEK_SET already.
-  const int64_t target = whence == SEEK_END ? file->size + offset : offset;
+  const int64_t target = whence == SEEK_END ? file->file->size() + offset : offset;
   if (target < 0) fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek before the start of the file");
   stm->pos = target;
   stm->rp = stm->wp = file->buffer;
@@ -108,12 +106,10 @@ SharedFile::~SharedFile() {
 fz_stream* openCountingFileStream(fz_context* ctx, std::shared_ptr<SharedFile> shared,
                                   std::shared_ptr<ReadProgress> progress, CallError* error) {
   auto* file = new CountingFile;
-  file->fd = shared->fd();
-  file->size = shared->size();
-  file->file = std::move(shared);
   if (progress) {
-    file->seen.assign(static_cast<size_t>((file->size + kBlockBytes - 1) / kBlockBytes), false);
+    file->seen.assign(static_cast<size_t>((shared->size() + kBlockBytes - 1) / kBlockBytes), false);
   }
+  file->file = std::move(shared);
   file->progress = std::move(progress);
   return newStream(ctx, file, nextBlock, seekBlock, dropFile, error);
 }

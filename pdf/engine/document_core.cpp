@@ -52,6 +52,11 @@ bool isValidRequest(const PdfRenderRequest& r) {
          std::isfinite(r.fullHeight) && r.fullHeight > 0;
 }
 
+PdfError unreadablePage(int page, const std::string& path, const CallError& error) {
+  return PdfError("Cannot read page " + std::to_string(page + 1) + " of " + path + ": " +
+                  error.message);
+}
+
 }  // namespace
 
 // The document as one rendering thread sees it: opened and recorded in that thread's
@@ -75,10 +80,7 @@ class DocumentCore::RenderCopy {
     CallError error;
     fz_display_list* raw = context_->use(
         [&](fz_context* ctx) { return newPageDisplayList(ctx, document_, page, &error); });
-    if (!raw) {
-      throw PdfError("Cannot read page " + std::to_string(page + 1) + " of " + path + ": " +
-                     error.message);
-    }
+    if (!raw) throw unreadablePage(page, path, error);
     auto list = std::shared_ptr<fz_display_list>(raw, [context = context_](fz_display_list* l) {
       context->drop([l](fz_context* ctx) { fz_drop_display_list(ctx, l); });
     });
@@ -171,10 +173,7 @@ std::shared_ptr<fz_display_list> DocumentCore::displayList(int page) {
   fz_context* ctx = threadContext();
   CallError error;
   fz_display_list* raw = newPageDisplayList(ctx, document_.get(), page, &error);
-  if (!raw) {
-    throw PdfError("Cannot read page " + std::to_string(page + 1) + " of " + path_ + ": " +
-                   error.message);
-  }
+  if (!raw) throw unreadablePage(page, path_, error);
   auto list = shareDisplayList(raw);
   displayLists_.insert(page, list);
   return list;

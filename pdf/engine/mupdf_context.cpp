@@ -66,9 +66,6 @@ fz_context* prepared(fz_context* ctx, void (*prepare)(fz_context*)) {
   return ctx;
 }
 
-// A render context opens its documents with pdf_open_document_with_stream: no handlers needed.
-void nothingToPrepare(fz_context*) {}
-
 std::once_flag gInitOnce;
 std::mutex gCloneMutex;  // the base context itself is not for concurrent use
 std::atomic<fz_context*> gBase{nullptr};
@@ -127,10 +124,11 @@ fz_context* threadContext() {
 std::shared_ptr<RenderContext> RenderContext::ofThisThread() {
   if (tRenderContext) return tRenderContext;
   if (!gBase.load()) throw PdfError("The PDF engine is not initialised.");
-  // No locks: RenderContext::use keeps its uses apart.
-  fz_context* context =
-      prepared(fz_new_context(nullptr, nullptr, gRenderStoreBytes), nothingToPrepare);
+  // No locks: RenderContext::use keeps its uses apart. No document handlers either: its
+  // documents are opened from streams as PDF.
+  fz_context* context = fz_new_context(nullptr, nullptr, gRenderStoreBytes);
   if (!context) throw PdfError("The PDF engine could not prepare a thread.");
+  silence(context);
   tRenderContext.reset(new RenderContext(context));
   return tRenderContext;
 }
